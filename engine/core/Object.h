@@ -25,6 +25,9 @@ public:
     const std::shared_ptr<LiveFlag>& liveFlag() const { return live_; }
 
 protected:
+    friend class Entity;
+    friend class Scene;
+    friend void DestroyImmediate(Object* o);
     void MarkDestroyed() { live_->alive = false; }
 
 private:

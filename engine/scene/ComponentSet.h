@@ -1,0 +1,38 @@
+// Internal to the scene code: every live component in creation order, for the frame loop's dispatch.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace Engine {
+
+class Component;
+
+class ComponentSet {
+public:
+    static void Add(Component* c);
+    static void Remove(Component* c);
+    static void QueueStart(Component* c);
+    static void RunPendingStarts();
+    // Calls f for each component alive when the pass began; removed ones are skipped.
+    template <class F> static void ForEach(F&& f) {
+        auto& v = Slots();
+        const std::size_t n = v.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (Component* c = v[i]) f(c);
+    }
+    // Started, enabled, alive and in an active entity: gets the frame's hooks.
+    static bool Runnable(const Component* c);
+    static void Compact();
+    static std::size_t Count();
+    static void Clear();
+    static std::vector<Component*>& Slots();
+};
+
+}  // namespace Engine
+
+namespace Engine {
+// Deferred destroys whose time has come (end of frame).
+void ProcessDestroys();
+void ClearPendingDestroys();
+}  // namespace Engine
