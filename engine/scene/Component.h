@@ -44,10 +44,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
-    virtual void OnGUI() {}
+    // The default bodies mark themselves as not overridden, so the loop stops calling them.
+    virtual void Update() { noHook_ |= kNoUpdate; }
+    virtual void FixedUpdate() { noHook_ |= kNoFixedUpdate; }
+    virtual void LateUpdate() { noHook_ |= kNoLateUpdate; }
+    virtual void OnGUI() { noHook_ |= kNoOnGUI; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -73,6 +74,13 @@ private:
     bool startQueued_ = false;
     bool destroyQueued_ = false;
     std::size_t slot_ = 0;  // index in the frame loop's component list
+
+public:
+    enum : unsigned char { kNoUpdate = 1, kNoFixedUpdate = 2, kNoLateUpdate = 4, kNoOnGUI = 8 };
+    bool HookSkipped(unsigned char bit) const { return (noHook_ & bit) != 0; }
+
+private:
+    unsigned char noHook_ = 0;
 };
 
 }  // namespace Engine

@@ -20,9 +20,9 @@ bool gQuit = false;
 int gExit = 0;
 constexpr int kMaxFixedStepsPerFrame = 17;  // maximumDeltaTime / fixed step, rounded up
 
-template <class F> void Dispatch(F&& call) {
+template <class F> void Dispatch(unsigned char hook, F&& call) {
     ComponentSet::ForEach([&](Component* c) {
-        if (!ComponentSet::Runnable(c)) return;
+        if (c->HookSkipped(hook) || !ComponentSet::Runnable(c)) return;
         try {
             call(c);
         } catch (const std::exception& e) {
@@ -57,7 +57,7 @@ void Runtime::Frame(float unscaledDt) {
     const double step = Time::fixedDeltaTime();
     while (gAccumulator + 1e-7 >= step && gFixedSteps < kMaxFixedStepsPerFrame) {
         Time::SetInFixedStep(true);
-        Dispatch([](Component* c) { c->FixedUpdate(); });
+        Dispatch(Component::kNoFixedUpdate, [](Component* c) { c->FixedUpdate(); });
         gPhysicsStep.Invoke(Time::fixedDeltaTime());
         Time::SetInFixedStep(false);
         Routines::ResumeAfterFixedStep();
@@ -68,13 +68,13 @@ void Runtime::Frame(float unscaledDt) {
     if (gFixedSteps == kMaxFixedStepsPerFrame) gAccumulator = 0.0;
 
     ComponentSet::RunPendingStarts();
-    Dispatch([](Component* c) { c->Update(); });
+    Dispatch(Component::kNoUpdate, [](Component* c) { c->Update(); });
     Routines::ResumeAfterUpdate();
-    Dispatch([](Component* c) { c->LateUpdate(); });
+    Dispatch(Component::kNoLateUpdate, [](Component* c) { c->LateUpdate(); });
 
     gRender.Invoke();
     gGuiBegin.Invoke();
-    Dispatch([](Component* c) { c->OnGUI(); });
+    Dispatch(Component::kNoOnGUI, [](Component* c) { c->OnGUI(); });
     gGuiEnd.Invoke();
 
     Routines::ResumeEndOfFrame();
