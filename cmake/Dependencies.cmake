@@ -23,5 +23,5 @@ target_include_directories(halvorn_thirdparty SYSTEM INTERFACE /usr/include/reca
 target_compile_definitions(halvorn_thirdparty INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
 target_link_libraries(halvorn_thirdparty INTERFACE
   Threads::Threads OpenSSL::Crypto CURL::libcurl nlohmann_json::nlohmann_json glm::glm PNG::PNG
-  PkgConfig::LIBZIP PkgConfig::BULLET
+  PkgConfig::LIBZIP PkgConfig::BULLET PkgConfig::LIBSECRET
   ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB} ${CMAKE_DL_LIBS})
