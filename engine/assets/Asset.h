@@ -14,6 +14,9 @@ public:
     std::string name;
     // The asset kind as written in bundle.json ("Text", "Texture", "Template", a data asset's type name, ...).
     virtual std::string TypeName() const = 0;
+    // Called when the bundle it came from is unloaded together with its loaded objects: Refs to the asset read
+    // as null from then on, while shared owners keep valid memory.
+    void MarkUnloaded() { MarkDestroyed(); }
 };
 
 using AssetPtr = std::shared_ptr<Asset>;

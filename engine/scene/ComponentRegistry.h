@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -13,6 +14,7 @@ namespace Engine {
 class Component;
 class Entity;
 struct JsonResolver;
+class Asset;
 
 struct ComponentType {
     std::string name;
@@ -23,6 +25,8 @@ struct ComponentType {
     std::function<std::string(Component&, std::string_view json, JsonResolver* resolver)> read;
     // The component's fields as a JSON object text.
     std::function<std::string(const Component&, JsonResolver* resolver)> write;
+    // Adds every asset the fields point at (so a copy can point at the same ones).
+    std::function<void(const Component&, std::vector<std::shared_ptr<Asset>>& out)> assets;
 };
 
 class ComponentRegistry {

@@ -18,6 +18,8 @@ std::shared_ptr<SceneLoadOperation> gPending;
 Event<const std::string&> gSceneLoaded;
 }  // namespace
 
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
 Scene::~Scene() { DestroyAll(); }
 
 std::vector<Entity*> Scene::GetRootEntities() const {

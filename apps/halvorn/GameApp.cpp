@@ -1,0 +1,144 @@
+// Start-up and frame loop of the desktop program (and of headless runs).
+#include "apps/halvorn/GameApp.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/platform/CommandLine.h"
+#include "engine/platform/Paths.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace Halvorn {
+
+namespace {
+std::atomic<bool> gSignalled{false};
+void OnSignal(int) { gSignalled = true; }
+
+bool ParseInt(const std::string& s, int& out) {
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end != '\0' || v < 0 || v > 1000000000L) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool ParseSeconds(const std::string& s, double& out) {
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (s.empty() || *end != '\0' || !(v >= 0.0) || v > 1e9) return false;
+    out = v;
+    return true;
+}
+
+// Opens the first scene of the built-in scene list; built-in scenes load by name from then on.
+bool OpenFirstScene() {
+    Engine::Resources::SetDataPath(Engine::Paths::DataPath());
+    Engine::SceneManager::SetFallbackBuilder(
+        [](const std::string& name, Engine::Scene& scene) { return Engine::Resources::BuildScene(name, scene); });
+    auto names = Engine::Resources::SceneNames();
+    if (names.empty()) {
+        Engine::Debug::LogError("No built-in scenes in " + Engine::Paths::DataPath() + "/Scenes/SceneList.json");
+        return false;
+    }
+    Engine::SceneManager::LoadScene(names.front());
+    return true;
+}
+}  // namespace
+
+const char* GameApp::Usage() {
+    return "Usage: halvorn [options]\n"
+           "  --headless       run without a window or audio device\n"
+           "  --data-dir DIR   player-data folder (log, preferences)\n"
+           "  --frames N       quit after N frames\n"
+           "  --seconds S      quit after S seconds of game time\n"
+           "  --help           show this text\n";
+}
+
+GameOptions GameApp::ParseOptions(int argc, const char* const* argv) {
+    GameOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* flag) -> const char* {
+            if (i + 1 >= argc) {
+                o.error = std::string(flag) + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--data-dir") {
+            if (const char* v = value("--data-dir")) o.dataDir = v;
+        } else if (a == "--frames") {
+            int n = 0;
+            if (const char* v = value("--frames")) {
+                if (ParseInt(v, n)) o.frames = n;
+                else o.error = "--frames needs a whole number, got '" + std::string(v) + "'";
+            }
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (const char* v = value("--seconds")) {
+                if (ParseSeconds(v, s)) o.seconds = s;
+                else o.error = "--seconds needs a number of seconds, got '" + std::string(v) + "'";
+            }
+        } else if (!a.empty() && a[0] == '-' && a.rfind("--", 0) != 0) {
+            // Single-dash arguments ("-clientType Server", "-port 7777") belong to the game's own start-up.
+            if (i + 1 < argc && argv[i + 1][0] != '-') ++i;
+        } else {
+            o.error = "unknown option '" + a + "'";
+        }
+        if (!o.error.empty()) break;
+    }
+    return o;
+}
+
+int GameApp::Main(int argc, char** argv) {
+    GameOptions opt = ParseOptions(argc, argv);
+    if (!opt.error.empty()) {
+        std::fprintf(stderr, "halvorn: %s\n%s", opt.error.c_str(), Usage());
+        return 2;
+    }
+    if (opt.help) {
+        std::fputs(Usage(), stdout);
+        return 0;
+    }
+    Engine::CommandLine::Set(argc, argv);
+    if (opt.dataDir) Engine::Paths::SetPersistentDataPath(*opt.dataDir);
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    if (!opt.headless)
+        Engine::Debug::Log("The desktop window is not available in this build; running without one");
+    if (!OpenFirstScene()) return 1;
+
+    // Bounded runs step 1/60 s frames as fast as they go, so they repeat exactly; open-ended runs keep real time.
+    const bool bounded = opt.frames || opt.seconds;
+    const float dt = 1.0f / 60.0f;
+    const double endTime = opt.seconds ? *opt.seconds : 0.0;
+    auto next = std::chrono::steady_clock::now();
+    for (int frame = 0; !Engine::Runtime::quitRequested() && !gSignalled; ++frame) {
+        if (opt.frames && frame >= *opt.frames) break;
+        if (opt.seconds && Engine::Time::timeAsDouble() + 1e-9 >= endTime) break;
+        Engine::Runtime::Frame(dt);
+        if (!bounded) {
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
+    }
+    int code = Engine::Runtime::exitCode();
+    Engine::Runtime::Reset();
+    return code;
+}
+
+}  // namespace Halvorn

@@ -1,0 +1,101 @@
+// The single way the game gets content from bundles: a queue of requests served one at a time by an endless
+// routine on the AssetLoader, dependencies from the manifest first. Loaded bundles stay until the next scene
+// request unloads them all.
+#pragma once
+
+#include "engine/assets/Asset.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
+#include "foundation/bundles/AssetRequestTask.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class AssetBundle;
+class AssetBundleManifest;
+}  // namespace Engine
+
+namespace Halvorn::Core {
+
+class AssetLoader;
+class ModCacheManager;
+class ScriptableModManager;
+struct ModActivationData;
+
+class AssetBundleManager {
+public:
+    // A message for the start screen's bundle bar.
+    struct ABTip {
+        std::string tip;
+        Engine::Color color;
+        float duration = 1.0f;
+    };
+
+    static std::deque<ABTip> tips;
+    // Variant of vehicle model bundles; a dedicated server uses "masterextramesh".
+    static std::string vehicleABVariant;
+    // Prefix of the variant of streamed scene pieces; a dedicated server uses "master".
+    static std::string sceneABVariant;
+    static bool hasGraphicCrad;
+    // Registered mod folders, each a full path ending in "/", in scan order.
+    static std::vector<std::string> modDirs;
+    // Every bundle loaded or tried since the last scene request; null marks a failed load.
+    static std::map<std::string, std::shared_ptr<Engine::AssetBundle>> LoadedAssets;
+    static AssetLoader* MonoActiveObject;
+    static std::deque<AssetRequestTask> assetTaskQueue;
+    static std::vector<std::shared_ptr<Engine::AssetBundleManifest>> assetBundleManifestList;
+    static bool hasTaskToFinish;
+
+    // The mod-folder scan, run once by AssetLoader::Init before the manifest loads; `loader` becomes
+    // MonoActiveObject.
+    static void Init(AssetLoader* loader);
+    // The mod folder of the running platform, or "" where it has none.
+    static std::string GetModDir();
+
+    // Queues the task; its callback runs in a later frame, never inside this call.
+    static void LoadAssetFromAssetBundle(AssetRequestTask task);
+    // Convenience for the usual request by name and variant.
+    static void Request(const std::string& name, const std::string& variant, std::function<void(Engine::AssetPtr)> cb);
+
+    // The full path of a bundle file: the first file of exactly that name below a registered mod folder
+    // (folders in modDirs order, each searched with its sub-folders in ordinal name order), else the game's
+    // bundle folder followed by the name.
+    static std::string GetABLoadPath(const std::string& name);
+    // The game's bundle folder for the running platform ("" on platforms it does not know).
+    static std::string GetAssetbundleLoadPath();
+
+    // Routines (run on MonoActiveObject).
+    static Engine::Routine LoadAsset(std::string name, std::function<void()> onFinish);
+    static Engine::Routine GetAssetBundleInfos(std::function<void()> onFinish);
+    static Engine::Routine AssetBundleLoop();
+    static Engine::Routine LoadAssetFromResources(std::function<void(Engine::AssetPtr)> ReturnObject,
+                                                  std::string AssetName);
+
+    // Unloads every loaded bundle (keeping assets already handed out) and forgets failures; scene requests
+    // call it.
+    static void UnloadAllBundles();
+    // Back to the state at program start (tests).
+    static void ResetStatics();
+};
+
+// The component of the service set that hosts the bundle routines.
+class AssetLoader : public Engine::Component {
+public:
+    static AssetLoader* Instance;
+    // Raised once the manifest is loaded and the queue routine runs.
+    static Engine::Event<> OnInitialized;
+
+    void Awake() override;
+    void OnDestroy() override;
+    // Called once by the start-up: the mod-folder scan, then the manifest, then the queue routine.
+    void Init();
+};
+
+}  // namespace Halvorn::Core
