@@ -1,6 +1,7 @@
 // Start-up and frame loop of the desktop program (and of headless runs).
 #include "apps/halvorn/GameApp.h"
 
+#include "engine/EngineTypes.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/platform/CommandLine.h"
@@ -8,6 +9,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
+#include "foundation/FoundationTypes.h"
 
 #include <atomic>
 #include <chrono>
@@ -117,6 +119,9 @@ int GameApp::Main(int argc, char** argv) {
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+
+    Engine::RegisterEngineTypes();
+    Halvorn::Core::RegisterFoundationTypes();
 
     if (!opt.headless)
         Engine::Debug::Log("The desktop window is not available in this build; running without one");

@@ -54,7 +54,11 @@ RectTransform* RectTransform::Of(Entity* e) {
 
 RectTransform* RectTransform::parentRect() const {
     const Transform* p = transform().parent();
-    return p ? p->entity()->GetComponent<RectTransform>() : nullptr;
+    if (!p) return nullptr;
+    Entity* parent = p->entity();
+    if (auto* rt = parent->GetComponent<RectTransform>()) return rt;
+    // A canvas always has a rectangle, even when nobody asked for it yet.
+    return parent->GetComponent<Canvas>() ? RectTransform::Of(parent) : nullptr;
 }
 
 bool RectTransform::drivenByCanvas() const { return CanvasDriveScale(*this) > 0.0f; }

@@ -31,7 +31,7 @@ public:
     // The rectangle in local units with the pivot at the origin; its size comes from the parent's rectangle.
     // A root screen-space canvas spans the screen (divided by its scale factor).
     Rect rect() const;
-    // The nearest rectangle above this one, or null when the parent entity has none.
+    // The parent entity's rectangle (a canvas parent always has one), or null when it has none.
     RectTransform* parentRect() const;
     // True for the rectangle of a root screen-space canvas, which the screen sizes and places.
     bool drivenByCanvas() const;

@@ -202,6 +202,8 @@ void AssetBundleManager::ResetStatics() {
     assetTaskQueue.clear();
     assetBundleManifestList.clear();
     hasTaskToFinish = false;
+    isLoadingScene = false;
+    SceneLoadEffect = nullptr;
     AssetLoader::Instance = nullptr;
     AssetLoader::OnInitialized.Clear();
 }

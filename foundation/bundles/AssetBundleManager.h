@@ -25,6 +25,7 @@ class AssetBundleManifest;
 namespace Halvorn::Core {
 
 class AssetLoader;
+class MapData;
 class ModCacheManager;
 class ScriptableModManager;
 struct ModActivationData;
@@ -52,6 +53,8 @@ public:
     static std::deque<AssetRequestTask> assetTaskQueue;
     static std::vector<std::shared_ptr<Engine::AssetBundleManifest>> assetBundleManifestList;
     static bool hasTaskToFinish;
+    // The mod-vehicle cache (read during start-up while the compressed mod setting is on).
+    static ModCacheManager modCacheManager;
 
     // The mod-folder scan, run once by AssetLoader::Init before the manifest loads; `loader` becomes
     // MonoActiveObject.
@@ -81,6 +84,19 @@ public:
     // Unloads every loaded bundle (keeping assets already handed out) and forgets failures; scene requests
     // call it.
     static void UnloadAllBundles();
+
+    // Scene requests (foundation/scene/SceneRequest.cpp). Set while a request runs; one runs at a time.
+    static bool isLoadingScene;
+    // The loading screen, made once at start-up and kept across scenes, hidden when idle. Its children:
+    // "Progress" (a slider), "LoadingState" (a text) and "DarkLoading".
+    static Engine::Ref<Engine::Entity> SceneLoadEffect;
+    // Changes to the map's scene: loading screen up and sound off, the asset queue drained, every bundle
+    // unloaded, the scene loaded (built in, cooked with streamed pieces, or from a bundle), then sceneLoaded.
+    // sceneBaseLoaded runs for cooked scenes only, before their pieces stream. Start the routine on a component
+    // that outlives the scene change. A second request while one runs is refused and never calls back; so is a
+    // request for a map that is not there or whose scene cannot be loaded (logged).
+    static Engine::Routine RequestScene(std::shared_ptr<MapData> mapData, std::function<void()> sceneBaseLoaded,
+                                        std::function<void()> sceneLoaded);
     // Back to the state at program start (tests).
     static void ResetStatics();
 };

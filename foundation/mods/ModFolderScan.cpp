@@ -12,9 +12,10 @@
 
 namespace Halvorn::Core {
 
+ModCacheManager AssetBundleManager::modCacheManager;
+
 namespace {
 ModActivationData gActivation;
-ModCacheManager gCache;
 }  // namespace
 
 std::string AssetBundleManager::GetModDir() {
@@ -33,7 +34,7 @@ std::string AssetBundleManager::GetModDir() {
 
 void AssetBundleManager::Init(AssetLoader* loader) {
     MonoActiveObject = loader;
-    gCache.Init(loader);
+    modCacheManager.Init(loader);
 
     gActivation = ModActivationData();
     gActivation.OnLoad();

@@ -1,0 +1,51 @@
+// Registers the engine's own component types under their names for content.
+#include "engine/EngineTypes.h"
+
+#include "engine/scene/ComponentRegistration.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/MaterialWidgets.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UICircle.h"
+#include "engine/ui/UILineRenderer.h"
+
+namespace Engine {
+
+void RegisterEngineTypes() {
+    RegisterComponent<Canvas>("Canvas");
+    RegisterComponent<CanvasScaler>("CanvasScaler");
+    RegisterComponent<RectTransform>("RectTransform");
+    RegisterComponent<Text>("Text");
+    RegisterComponent<Image>("Image");
+    RegisterComponent<RawImage>("RawImage");
+    RegisterComponent<Button>("Button");
+    RegisterComponent<Toggle>("Toggle");
+    RegisterComponent<ToggleGroup>("ToggleGroup");
+    RegisterComponent<Slider>("Slider");
+    RegisterComponent<Dropdown>("Dropdown");
+    RegisterComponent<InputField>("InputField");
+    RegisterComponent<ScrollRect>("ScrollRect");
+    RegisterComponent<LayoutElement>("LayoutElement");
+    RegisterComponent<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+    RegisterComponent<VerticalLayoutGroup>("VerticalLayoutGroup");
+    RegisterComponent<GridLayoutGroup>("GridLayoutGroup");
+    RegisterComponent<ContentSizeFitter>("ContentSizeFitter");
+    RegisterComponent<MD_Input>("MD_Input");
+    RegisterComponent<MD_CheckBox>("MD_CheckBox");
+    RegisterComponent<MD_Switch>("MD_Switch");
+    RegisterComponent<MD_TabPage>("MD_TabPage");
+    RegisterComponent<MD_DropDown>("MD_DropDown");
+    RegisterComponent<UILineRenderer>("UILineRenderer");
+    RegisterComponent<UICircle>("UICircle");
+}
+
+}  // namespace Engine

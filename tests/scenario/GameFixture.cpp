@@ -1,0 +1,70 @@
+// A fresh copy of the staged game for scenario tests.
+#include "tests/scenario/GameFixture.h"
+
+#include "engine/EngineTypes.h"
+#include "engine/assets/Resources.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Preferences.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
+#include "foundation/FoundationTypes.h"
+#include "foundation/bundles/AssetBundleManager.h"
+#include "foundation/state/GameDataManager.h"
+#include "foundation/state/GameEventManager.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace TestSupport {
+
+void GameFixture::SetUp() {
+    const char* game = std::getenv("HALVORN_GAME_DIR");
+    ASSERT_NE(game, nullptr) << "HALVORN_GAME_DIR is set by ctest";
+    fs::copy(fs::path(game) / "halvorn_Data", install / "halvorn_Data", fs::copy_options::recursive);
+    fs::copy(fs::path(game) / "packages", install / "packages", fs::copy_options::recursive);
+    Engine::Runtime::Reset();
+    Halvorn::Core::AssetBundleManager::ResetStatics();
+    Halvorn::Core::GameDataManager::ResetStatics();
+    Halvorn::Core::GameEventManager::ResetActions();
+    Engine::Platform::SetCurrent(Engine::RuntimePlatform::LinuxPlayer);
+    Engine::Paths::SetDataPath(dataDir());
+    Engine::Paths::SetPersistentDataPath(playerDir());
+    Engine::Preferences::SetFilePath(playerDir() + "/prefs.json");
+    Engine::Resources::SetDataPath(dataDir());
+    Engine::RegisterEngineTypes();
+    Halvorn::Core::RegisterFoundationTypes();
+    Engine::SceneManager::SetFallbackBuilder(
+        [](const std::string& name, Engine::Scene& scene) { return Engine::Resources::BuildScene(name, scene); });
+}
+
+void GameFixture::TearDown() {
+    Engine::Runtime::Reset();
+    Halvorn::Core::AssetBundleManager::ResetStatics();
+    Engine::SceneManager::SetFallbackBuilder(nullptr);
+    Engine::Paths::Reset();
+    Engine::Platform::Reset();
+}
+
+void GameFixture::OpenFirstScene() {
+    auto names = Engine::Resources::SceneNames();
+    ASSERT_FALSE(names.empty());
+    Engine::SceneManager::LoadScene(names.front());
+}
+
+bool GameFixture::RunUntil(const std::function<bool()>& pred, float seconds) {
+    const double end = Engine::Time::timeAsDouble() + seconds;
+    while (Engine::Time::timeAsDouble() < end) {
+        if (pred()) return true;
+        Engine::Runtime::Frame(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    return pred();
+}
+
+}  // namespace TestSupport

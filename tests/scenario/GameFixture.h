@@ -1,0 +1,28 @@
+// A fresh copy of the staged game (halvorn_Data and packages) in a temporary install folder, with the game's
+// types registered and the first scene opened, ready for stepped frames.
+#pragma once
+
+#include "tests/support/TestSupport.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace TestSupport {
+
+class GameFixture : public ::testing::Test {
+protected:
+    TempDir install;
+    std::string dataDir() const { return (install / "halvorn_Data").string(); }
+    std::string playerDir() const { return (install / "player").string(); }
+
+    void SetUp() override;
+    void TearDown() override;
+    // Loads the first built-in scene (it opens at the end of the next frame).
+    void OpenFirstScene();
+    // Steps 1/60 s frames until pred holds or `seconds` of game time pass; true when it held. Frames are
+    // spaced a little in real time so loader threads keep up.
+    bool RunUntil(const std::function<bool()>& pred, float seconds);
+};
+
+}  // namespace TestSupport
