@@ -1,6 +1,8 @@
 // Registers the engine's own component types under their names for content.
 #include "engine/EngineTypes.h"
 
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -46,6 +48,8 @@ void RegisterEngineTypes() {
     RegisterComponent<MD_DropDown>("MD_DropDown");
     RegisterComponent<UILineRenderer>("UILineRenderer");
     RegisterComponent<UICircle>("UICircle");
+    RegisterComponent<AudioSource>("AudioSource");
+    RegisterComponent<AudioListener>("AudioListener");
 }
 
 }  // namespace Engine

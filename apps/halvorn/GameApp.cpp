@@ -1,7 +1,7 @@
 // Start-up and frame loop of the desktop program (and of headless runs).
 #include "apps/halvorn/GameApp.h"
 
-#include "engine/EngineTypes.h"
+#include "apps/halvorn/GameTypes.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/platform/CommandLine.h"
@@ -9,7 +9,6 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
-#include "foundation/FoundationTypes.h"
 
 #include <atomic>
 #include <chrono>
@@ -40,11 +39,8 @@ bool ParseSeconds(const std::string& s, double& out) {
     return true;
 }
 
-// Opens the first scene of the built-in scene list; built-in scenes load by name from then on.
+// Opens the first scene of the built-in scene list.
 bool OpenFirstScene() {
-    Engine::Resources::SetDataPath(Engine::Paths::DataPath());
-    Engine::SceneManager::SetFallbackBuilder(
-        [](const std::string& name, Engine::Scene& scene) { return Engine::Resources::BuildScene(name, scene); });
     auto names = Engine::Resources::SceneNames();
     if (names.empty()) {
         Engine::Debug::LogError("No built-in scenes in " + Engine::Paths::DataPath() + "/Scenes/SceneList.json");
@@ -54,6 +50,14 @@ bool OpenFirstScene() {
     return true;
 }
 }  // namespace
+
+void GameApp::PrepareContent(const std::string& dataDir) {
+    RegisterGameTypes();
+    Engine::Resources::SetDataPath(dataDir);
+    // Built-in scenes load by name.
+    Engine::SceneManager::SetFallbackBuilder(
+        [](const std::string& name, Engine::Scene& scene) { return Engine::Resources::BuildScene(name, scene); });
+}
 
 const char* GameApp::Usage() {
     return "Usage: halvorn [options]\n"
@@ -120,8 +124,7 @@ int GameApp::Main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    Engine::RegisterEngineTypes();
-    Halvorn::Core::RegisterFoundationTypes();
+    PrepareContent(Engine::Paths::DataPath());
 
     if (!opt.headless)
         Engine::Debug::Log("The desktop window is not available in this build; running without one");

@@ -20,6 +20,8 @@ public:
     static GameOptions ParseOptions(int argc, const char* const* argv);
     static const char* Usage();
     static int Main(int argc, char** argv);
+    // Registers the game's types and serves built-in resources and scenes from dataDir.
+    static void PrepareContent(const std::string& dataDir);
 };
 
 }  // namespace Halvorn

@@ -1,5 +1,5 @@
 // A disc or ring drawn inside a widget rectangle (gun sight circles and range rings). Its diameter is the shorter
-// side of the rectangle; the circle is made of arcSteps straight pieces.
+// side of the rectangle; the circle is made of arcSteps straight segments.
 #pragma once
 
 #include "engine/ui/Graphic.h"

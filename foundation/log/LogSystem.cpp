@@ -3,6 +3,7 @@
 
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/Gui.h"
 
 #include <cstdio>
 #include <ctime>
@@ -109,7 +110,14 @@ void LogSystem::OnMessage(const std::string& condition, const std::string& stack
     }
 }
 
-void LogSystem::OnGUI() {}
+void LogSystem::OnGUI() {
+    std::string line;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        line = logToDisplay;
+    }
+    Engine::GUI::Label(Engine::Rect(0, 0, 1200, 24), line);
+}
 
 void LogSystem::OnDestroy() {
     if (subscribed_) Engine::Debug::Unsubscribe(token_);

@@ -4,6 +4,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/GuiRecorder.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -75,4 +76,19 @@ TEST_F(LogSystemTest, UnwritableFolderLogsAnErrorAndDoesNotSubscribe) {
     Engine::Debug::Log("after");
     EXPECT_TRUE(capture.Contains("Cannot write the log file"));
     EXPECT_TRUE(log->logToDisplay.empty());
+}
+
+TEST_F(LogSystemTest, TheLatestEntryIsDrawnAtTheTopLeftEveryFrame) {
+    Engine::Entity::Create("Log")->AddComponent<LogSystem>();
+    Engine::Runtime::Frame(0.01f);
+    Engine::Debug::Log("shown on screen");
+    Engine::Runtime::Frame(0.01f);
+    int labels = 0;
+    for (const auto& call : Engine::GuiRecorder::LastFrame()) {
+        if (call.text.find("Msg:shown on screen") == std::string::npos) continue;
+        ++labels;
+        EXPECT_FLOAT_EQ(call.rect.x, 0.0f);
+        EXPECT_FLOAT_EQ(call.rect.y, 0.0f);
+    }
+    EXPECT_EQ(labels, 1);
 }

@@ -1,7 +1,7 @@
 // A fresh copy of the staged game for scenario tests.
 #include "tests/scenario/GameFixture.h"
 
-#include "engine/EngineTypes.h"
+#include "apps/halvorn/GameApp.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
@@ -9,7 +9,6 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
-#include "foundation/FoundationTypes.h"
 #include "foundation/bundles/AssetBundleManager.h"
 #include "foundation/state/GameDataManager.h"
 #include "foundation/state/GameEventManager.h"
@@ -36,11 +35,7 @@ void GameFixture::SetUp() {
     Engine::Paths::SetDataPath(dataDir());
     Engine::Paths::SetPersistentDataPath(playerDir());
     Engine::Preferences::SetFilePath(playerDir() + "/prefs.json");
-    Engine::Resources::SetDataPath(dataDir());
-    Engine::RegisterEngineTypes();
-    Halvorn::Core::RegisterFoundationTypes();
-    Engine::SceneManager::SetFallbackBuilder(
-        [](const std::string& name, Engine::Scene& scene) { return Engine::Resources::BuildScene(name, scene); });
+    Halvorn::GameApp::PrepareContent(dataDir());
 }
 
 void GameFixture::TearDown() {

@@ -4,6 +4,9 @@
 #include "engine/assets/EntityTemplate.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/platform/CommandLine.h"
+#include "multiplayer/records/HumanBattleRecordManager.h"
+#include "multiplayer/server/CoreHostManager.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Time.h"
@@ -26,6 +29,7 @@ struct StartUpTest : TestSupport::GameFixture {
 }  // namespace
 
 TEST_F(StartUpTest, ReachesTheStartButtonsAboutTwoSecondsAfterTheServiceSet) {
+    TestSupport::LogCapture log;
     OpenFirstScene();
     ASSERT_TRUE(RunUntil([] { return StaticResourcesReferences::Instance != nullptr; }, 5.0f));
     const double servicesIn = Engine::Time::timeAsDouble();
@@ -48,13 +52,19 @@ TEST_F(StartUpTest, ReachesTheStartButtonsAboutTwoSecondsAfterTheServiceSet) {
 
     RunUntil([] { return false; }, 1.0f);
     EXPECT_EQ(raised, 1);
+    // The sample content starts cleanly.
+    EXPECT_EQ(log.CountType(Engine::LogType::Error), 0);
+    EXPECT_EQ(log.CountType(Engine::LogType::Exception), 0);
+    for (const auto& e : log.entries())
+        if (e.type == Engine::LogType::Error || e.type == Engine::LogType::Exception) ADD_FAILURE() << e.message;
 }
 
 TEST_F(StartUpTest, ErrorsShowOneAfterAnotherForTwoSecondsAndWarningsNever) {
     OpenFirstScene();
     ASSERT_TRUE(ReachButtons());
-    RunUntil([] { return false; }, 0.1f);
     StartUp* s = startUp();
+    // Whatever start-up itself reported has gone by first.
+    ASSERT_TRUE(RunUntil([&] { return s->pendingErrors() == 0 && !s->errorText->entity()->activeSelf(); }, 60.0f));
     Engine::Debug::LogWarning("just a warning");
     Engine::Debug::LogError("first");
     Engine::Debug::LogError("second");
@@ -77,7 +87,7 @@ TEST_F(StartUpTest, ErrorsShowOneAfterAnotherForTwoSecondsAndWarningsNever) {
             return false;
         },
         7.0f);
-    ASSERT_EQ(shown.size(), 3u);
+    ASSERT_EQ(shown.size(), 3u) << ::testing::PrintToString(shown);
     EXPECT_EQ(shown[0], "first \n ");
     EXPECT_EQ(shown[1], "second \n ");
     EXPECT_EQ(shown[2], "third \n ");
@@ -108,4 +118,32 @@ TEST_F(StartUpTest, LogFileHasTheDeviceBlockAndOneEntryPerMessage) {
     std::string log = TestSupport::ReadFile(playerDir() + "/log.txt");
     EXPECT_EQ(log.rfind("----\tTitle:", 0), 0u);
     EXPECT_NE(log.find("Type:Log Msg:a line for the log file TraceBack:\n"), std::string::npos);
+}
+
+TEST_F(StartUpTest, DedicatedServerSwitchesToServerVariantsAfterStartUp) {
+    Engine::CommandLine::Set(std::vector<std::string>{"halvorn", "-clientType", "Server", "-port", "7777"});
+    OpenFirstScene();
+    ASSERT_TRUE(ReachButtons());
+    RunUntil([] { return AssetBundleManager::vehicleABVariant == "masterextramesh"; }, 1.0f);
+    EXPECT_TRUE(Halvorn::Core::MultiPlayer::CoreHostManager::isDedicatedServer);
+    EXPECT_EQ(AssetBundleManager::sceneABVariant, "master");
+    EXPECT_FALSE(AssetBundleManager::hasGraphicCrad);
+    Engine::CommandLine::Set(std::vector<std::string>{"halvorn"});
+}
+
+TEST_F(StartUpTest, WithoutServerArgumentsTheGameStaysAClient) {
+    Engine::CommandLine::Set(std::vector<std::string>{"halvorn", "-clientType", "Client"});
+    OpenFirstScene();
+    ASSERT_TRUE(ReachButtons());
+    RunUntil([] { return false; }, 2.0f);
+    EXPECT_FALSE(Halvorn::Core::MultiPlayer::CoreHostManager::isDedicatedServer);
+    EXPECT_EQ(AssetBundleManager::vehicleABVariant, "clientextramesh");
+    Engine::CommandLine::Set(std::vector<std::string>{"halvorn"});
+}
+
+TEST_F(StartUpTest, TheServiceSetMakesTheBattleRecorderOnce) {
+    OpenFirstScene();
+    ASSERT_TRUE(ReachButtons());
+    ASSERT_NE(StaticResourcesReferences::Instance->recordManager, nullptr);
+    EXPECT_EQ(StaticResourcesReferences::Instance->recordManager->owner(), StaticResourcesReferences::Instance);
 }

@@ -1,0 +1,18 @@
+// Registers every layer's component and data types, so content can name them.
+#include "apps/halvorn/GameTypes.h"
+
+#include "battles/BattlesTypes.h"
+#include "engine/EngineTypes.h"
+#include "foundation/FoundationTypes.h"
+#include "multiplayer/MultiplayerTypes.h"
+
+namespace Halvorn {
+
+void RegisterGameTypes() {
+    Engine::RegisterEngineTypes();
+    Core::RegisterFoundationTypes();
+    Core::RegisterBattlesTypes();
+    Core::MultiPlayer::RegisterMultiplayerTypes();
+}
+
+}  // namespace Halvorn

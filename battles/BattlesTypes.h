@@ -1,0 +1,8 @@
+// Registers the offline battles' component types, so content can name them.
+#pragma once
+
+namespace Halvorn::Core {
+
+void RegisterBattlesTypes();
+
+}  // namespace Halvorn::Core
