@@ -30,7 +30,8 @@ AchievementData MakeRecord() {
         d.equipmentStorageDataList.push_back({"Spall Liner", i % 3 == 0 ? name : "undefined"});
         VehicleDecalPlacementData decals;
         decals.vehicleName = name;
-        if (i % 4 == 0) decals.vehicleDecals.push_back({1, "User Customize", 2, {0, 0, 1}, {0.5f, 1.2f, -0.3f}, {1, 1, 1}, 15});
+        if (i % 4 == 0)
+            decals.vehicleDecals.push_back({1, "User Customize", 2, {0, 0, 1}, {0.5f, 1.2f, -0.3f}, {1, 1, 1}, 15});
         d.vehicleDecalPlacementDataList.push_back(decals);
     }
     for (int i = 0; i < 500; ++i) {
@@ -88,3 +89,5 @@ void BM_AchievementSaveText(benchmark::State& state) {
 BENCHMARK(BM_AchievementSaveText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+BENCHMARK_MAIN();

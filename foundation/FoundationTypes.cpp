@@ -7,16 +7,19 @@
 #include "engine/ui/Text.h"
 #include "foundation/account/AccountManagerUI.h"
 #include "foundation/bundles/AssetBundleManager.h"
+#include "foundation/camo/CamoTypes.h"
 #include "foundation/catalogue/CatalogueTypes.h"
 #include "foundation/log/LogSystem.h"
 #include "foundation/mods/ScriptableModManager.h"
 #include "foundation/pool/PoolTypes.h"
 #include "foundation/scene/SceneTypes.h"
 #include "foundation/settings/uGUI_QualitySetting.h"
+#include "foundation/sights/SightTypes.h"
 #include "foundation/startup/StartUp.h"
 #include "foundation/startup/StaticResourcesReferences.h"
 #include "foundation/state/GameDataManager.h"
 #include "foundation/state/GameEventManager.h"
+#include "foundation/stores/StoreTypes.h"
 
 namespace Halvorn::Core {
 
@@ -34,6 +37,9 @@ void RegisterFoundationTypes() {
     RegisterCatalogueTypes();
     RegisterPoolTypes();
     RegisterSceneTypes();
+    RegisterStoreTypes();
+    RegisterSightTypes();
+    RegisterCamoTypes();
 }
 
 }  // namespace Halvorn::Core

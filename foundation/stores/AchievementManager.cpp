@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 
 namespace Halvorn::Core {
 
@@ -100,7 +99,8 @@ Engine::Routine AchievementManager::StartUpRoutine() {
     }
 
     if (achievementData.gold < 0) {
-        const long long owed = static_cast<long long>(CoinsPerNegativeGold) * -static_cast<long long>(achievementData.gold);
+        const long long owed =
+            static_cast<long long>(CoinsPerNegativeGold) * -static_cast<long long>(achievementData.gold);
         achievementData.coin = ClampToInt(static_cast<long long>(achievementData.coin) + owed);
         achievementData.gold = 0;
         StartSave();

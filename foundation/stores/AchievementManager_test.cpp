@@ -72,7 +72,8 @@ struct ProgressStoreTest : ::testing::Test {
         ASSERT_FALSE(store->isSaving);
     }
     void WriteStored(const AchievementData& data) {
-        TestSupport::WriteFile(file(), des.DesEncrypt(Engine::Json::ToJson(data), StoreCipherSettings::Current().keyText));
+        TestSupport::WriteFile(file(),
+                               des.DesEncrypt(Engine::Json::ToJson(data), StoreCipherSettings::Current().keyText));
     }
     AchievementData StoredRecord() const {
         AchievementData d;

@@ -5,9 +5,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/serial/Reflect.h"
+#include "foundation/settings/GraphicSetting.h"
 #include "foundation/state/TeamManager.h"
 #include "foundation/stores/ControlSetting.h"
-#include "foundation/stores/GraphicSetting.h"
 #include "foundation/stores/UICustom.h"
 
 #include <string>
