@@ -2,6 +2,7 @@
 // include this; public headers never do.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -11,6 +12,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -66,8 +68,10 @@ struct ColliderProxy {
     int layer = 0;
     // Child: pose in the body frame. Own object: the world pose last pushed.
     btTransform pose = btTransform::getIdentity();
-    const TerrainData* terrainData = nullptr;
+    std::shared_ptr<TerrainData> terrainData;  // kept alive while the height field reads it
+    EventToken terrainToken = 0;
     bool terrainDirty = false;
+    bool reportedBad = false;
     bool valid = false;  // shape built
 
     // World transform of the shape as Bullet has it now.
@@ -137,7 +141,10 @@ struct PhysicsWorldImpl {
     std::vector<WheelCollider*> wheels;
     std::vector<SpringJoint*> springs;
     std::vector<ContactPair> pairs;
+    std::vector<BodyProxy*> writeOrder;  // parents before children
     bool structureDirty = true;
+    bool terrainsDirty = false;
+    int gravityVersion = -1;
     float lastDt = 0.02f;
 
     // Registration from the components' OnEnable / OnDisable.
@@ -185,7 +192,7 @@ struct PhysicsWorldImpl {
     bool Accepts(const ColliderProxy& p, const QueryFilter& f) const;
     void RayAll(const btVector3& from, const btVector3& dir, float maxDist, const QueryFilter& f,
                 std::vector<RaycastHit>& out, bool nearestOnly) const;
-    bool SphereCollider(const ColliderProxy& p, const btVector3& from, const btVector3& dir, float maxDist,
+    bool SweepCollider(const ColliderProxy& p, const btVector3& from, const btVector3& dir, float maxDist,
                         float radius, RaycastHit& out) const;
     void SphereAll(const btVector3& from, float radius, const btVector3& dir, float maxDist, const QueryFilter& f,
                    std::vector<RaycastHit>& out, bool nearestOnly) const;
@@ -200,10 +207,7 @@ struct PhysicsWorldImpl {
     void StepSprings(float dt);
 };
 
-// What a Bullet collision object's user pointer leads to.
-struct ObjectTag {
-    BodyProxy* body = nullptr;       // compound body
-    ColliderProxy* collider = nullptr;  // own object
-};
+// A Bullet collision object's user index says what its user pointer leads to.
+enum ObjectKind : int { kObjectBody = 1, kObjectCollider = 2 };
 
 }  // namespace Engine

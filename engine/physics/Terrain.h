@@ -26,6 +26,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    ~Terrain() override;
 
     // Enabled terrains in the order they were enabled.
     static const std::vector<Terrain*>& activeTerrains();

@@ -104,6 +104,8 @@ private:
     bool registered_ = false;
     bool grounded_ = false;
     bool sliding_ = false;  // spinning or locked against the ground
+    bool warned_ = false;   // bad settings reported once
+    float lastMotor_ = 0.0f, lastBrake_ = 0.0f, lastSteer_ = 0.0f, lastTravel_ = 0.0f;
     float omega_ = 0.0f;    // rad/s
     float spinAngle_ = 0.0f;
     float compression_ = 0.0f;

@@ -1,0 +1,67 @@
+// The navigation mesh of the loaded map: baked from its static geometry, queried for paths and positions.
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <vector>
+
+namespace Engine {
+
+struct NavMeshBuildSettings {
+    float agentRadius = 0.5f;
+    float agentHeight = 2.0f;
+    float agentClimb = 0.75f;  // highest step an agent walks up
+    float agentSlope = 45.0f;  // steepest walkable slope, degrees
+    float cellSize = 0.0f;     // horizontal voxel size; 0: a third of the radius (at least 0.1 m)
+    float cellHeight = 0.2f;
+    int tileSize = 64;         // cells along a tile's side
+    float minRegionArea = 4.0f;  // square metres; smaller islands are dropped
+    int layerMask = ~0;          // which layers' static colliders the scene bake reads
+};
+
+// World-space triangles for a bake; front faces (see Mesh) up are walkable when not too steep.
+struct NavMeshBuildSource {
+    std::vector<Vector3> vertices;
+    std::vector<int> indices;
+};
+
+enum class NavMeshPathStatus { PathComplete = 0, PathPartial = 1, PathInvalid = 2 };
+
+class NavMeshPath {
+public:
+    std::vector<Vector3> corners;
+    NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
+    void ClearCorners() {
+        corners.clear();
+        status = NavMeshPathStatus::PathInvalid;
+    }
+    float Length() const;
+};
+
+struct NavMeshHit {
+    Vector3 position{0.0f};
+    float distance = 0.0f;
+    bool hit = false;
+};
+
+// One navigation mesh at a time, made of tiles so carving obstacles can rebuild just the tiles they touch.
+// Agents and obstacles are moved once per physics step.
+class NavMesh {
+public:
+    // From the open scenes' static colliders and terrains (no Rigidbody above them, not triggers, not
+    // query-only, on settings.layerMask). False, with a log line, when nothing walkable came of it.
+    static bool Bake(const NavMeshBuildSettings& settings = {});
+    static bool Bake(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& settings = {});
+    // Removes the mesh; agents stop.
+    static void Clear();
+    static bool IsBuilt();
+    static const NavMeshBuildSettings& settings();
+
+    // Complete: the path reaches `to` (its nearest point on the mesh). Partial: it ends at the reachable point
+    // nearest to `to`. Invalid (returns false): either end is off the mesh.
+    static bool CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath& path);
+    // The nearest point of the mesh within maxDistance of pos.
+    static bool SamplePosition(const Vector3& pos, NavMeshHit& hit, float maxDistance);
+};
+
+}  // namespace Engine

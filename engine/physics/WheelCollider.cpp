@@ -1,0 +1,392 @@
+// Wheels: suspension rays, spring and damper, tyre friction solved with the body's velocity, and wheel spin.
+#include "engine/physics/WheelCollider.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Entity.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+float WheelFrictionCurve::Evaluate(float slip) const {
+    float s = std::abs(slip);
+    float es = std::max(extremumSlip, 1e-4f);
+    float value;
+    if (s <= es) {
+        value = extremumValue * s / es;
+    } else if (s < asymptoteSlip && asymptoteSlip > es) {
+        float k = (s - es) / (asymptoteSlip - es);
+        value = extremumValue + (asymptoteValue - extremumValue) * k;
+    } else {
+        value = asymptoteSlip > es ? asymptoteValue : extremumValue;
+    }
+    return std::max(0.0f, value) * std::max(0.0f, stiffness);
+}
+
+WheelCollider::~WheelCollider() {
+    if (registered_) PhysicsWorld::Get().impl().Remove(this);
+}
+
+void WheelCollider::OnEnable() {
+    if (registered_) return;
+    registered_ = true;
+    PhysicsWorld::Get().impl().Add(this);
+}
+
+void WheelCollider::OnDisable() {
+    if (!registered_) return;
+    registered_ = false;
+    grounded_ = false;
+    PhysicsWorld::Get().impl().Remove(this);
+}
+
+Rigidbody* WheelCollider::attachedRigidbody() const {
+    for (const Transform* t = &transform(); t; t = t->parent())
+        if (auto* rb = t->entity()->GetComponent<Rigidbody>()) return rb;
+    return nullptr;
+}
+
+bool WheelCollider::GetGroundHit(WheelHit& hit) const {
+    if (!grounded_) return false;
+    hit = hit_;
+    return true;
+}
+
+void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
+    Rigidbody* rb = attachedRigidbody();
+    Vector3 up = rb ? rb->transform().up() : transform().up();
+    Vector3 mount = transform().TransformPoint(center);
+    float travel = std::max(0.0f, suspensionDistance);
+    position = mount - up * (travel - (grounded_ ? compression_ : 0.0f));
+    rotation = transform().rotation() * Math::AngleAxis(steerAngle, Math::Up) * Math::AngleAxis(spinAngle_, Math::Right);
+}
+
+// ---- the solver ----------------------------------------------------------------------------------------
+
+namespace {
+
+// One wheel's contact during a step.
+struct Contact {
+    WheelCollider* w = nullptr;
+    btVector3 point, rel;  // application point, and its offset from the centre of mass
+    btVector3 up, fwd, side;
+    btVector3 groundVel{0, 0, 0};
+    btRigidBody* ground = nullptr;  // a dynamic body under the wheel
+    float spring = 0;               // suspension force, N
+    float compression = 0, overTravel = 0;
+    float kUp = 0, kFwd = 0, kSide = 0;  // inverse effective masses
+    float lamBump = 0, lamFwd = 0, lamSide = 0;
+    float vLong0 = 0, vLat0 = 0;  // ground-relative speeds before the solve
+    bool slidingFwd = false, braked = false, hold = false, clipped = false;
+    float load = 0;
+};
+
+struct Body {
+    btRigidBody* body;
+    btVector3 v, w;
+    float invMass;
+    btMatrix3x3 invI;
+    btVector3 lin, ang;
+
+    btVector3 PointVel(const btVector3& r) const { return v + w.cross(r); }
+    float InvEffective(const btVector3& r, const btVector3& u) const {
+        btVector3 ru = r.cross(u);
+        return invMass * (u * lin).dot(u) + ru.dot(invI * (ru * ang));
+    }
+    void Apply(const btVector3& r, const btVector3& impulse) {
+        v += impulse * lin * invMass;
+        w += invI * (r.cross(impulse) * ang);
+    }
+};
+
+constexpr int kIterations = 8;
+constexpr float kBumpBias = 0.2f;
+constexpr float kHoldSpeed = 0.5f;  // m/s: below this a braked wheel grips like static friction
+
+bool Finite(const WheelCollider& w) {
+    return std::isfinite(w.mass) && std::isfinite(w.radius) && std::isfinite(w.suspensionDistance) &&
+           std::isfinite(w.motorTorque) && std::isfinite(w.brakeTorque) && std::isfinite(w.steerAngle) &&
+           std::isfinite(w.wheelDampingRate) && std::isfinite(w.forceAppPointDistance) && IsFinite(w.center) &&
+           std::isfinite(w.suspensionSpring.spring) && std::isfinite(w.suspensionSpring.damper) &&
+           std::isfinite(w.suspensionSpring.targetPosition);
+}
+
+}  // namespace
+
+struct WheelSolver {
+    static float& Omega(WheelCollider& w) { return w.omega_; }
+    static void SetGround(WheelCollider& w, bool grounded, float compression) {
+        w.grounded_ = grounded;
+        w.compression_ = compression;
+    }
+    static WheelHit& Hit(WheelCollider& w) { return w.hit_; }
+    static bool& Sliding(WheelCollider& w) { return w.sliding_; }
+    static float& Spin(WheelCollider& w) { return w.spinAngle_; }
+    static bool Valid(WheelCollider& w) {
+        if (Finite(w) && w.radius > 0.0f) return true;
+        if (!w.warned_)
+            Debug::LogError("WheelCollider on '" + w.entity()->name +
+                            "': a setting is not finite or the radius is not above 0; the wheel does nothing");
+        w.warned_ = true;
+        return false;
+    }
+    static bool Changed(WheelCollider& w) {
+        bool changed = w.motorTorque != w.lastMotor_ || w.brakeTorque != w.lastBrake_ ||
+                       w.steerAngle != w.lastSteer_ || w.suspensionDistance != w.lastTravel_;
+        w.lastTravel_ = w.suspensionDistance;
+        w.lastMotor_ = w.motorTorque;
+        w.lastBrake_ = w.brakeTorque;
+        w.lastSteer_ = w.steerAngle;
+        return changed;
+    }
+};
+
+void PhysicsWorldImpl::StepWheels(float dt) {
+    for (BodyProxy* bp : writeOrder) {
+        if (bp->wheels.empty()) continue;
+        btRigidBody& rb = *bp->body;
+        bool wake = false;
+        for (WheelCollider* w : bp->wheels)
+            if (WheelSolver::Changed(*w) || std::abs(w->motorTorque) > 0.0f) wake = true;
+        if (wake && !bp->kinematic) rb.activate(true);
+        if (!bp->kinematic && !rb.isActive()) {
+            for (WheelCollider* w : bp->wheels) WheelSolver::Omega(*w) = 0.0f;  // asleep: at rest on the ground
+            continue;
+        }
+
+        const Transform& bodyT = bp->rb->transform();
+        btVector3 up = ToBt(bodyT.up());
+        btVector3 com = rb.getCenterOfMassPosition();
+        Body B{&rb, rb.getLinearVelocity(), rb.getAngularVelocity(), rb.getInvMass(), rb.getInvInertiaTensorWorld(),
+               rb.getLinearFactor(), rb.getAngularFactor()};
+
+        std::vector<Contact> contacts;
+        contacts.reserve(bp->wheels.size());
+        QueryFilter filter;
+        filter.contactRules = true;
+        filter.ignoreBody = bp;
+        for (WheelCollider* w : bp->wheels) {
+            if (!WheelSolver::Valid(*w)) {
+                WheelSolver::SetGround(*w, false, 0);
+                continue;
+            }
+            filter.selfLayer = w->entity()->layer;
+            float travel = std::max(0.0f, w->suspensionDistance);
+            Vector3 mount = w->transform().TransformPoint(w->center);
+            std::vector<RaycastHit> hits;
+            RayAll(ToBt(mount), -up, travel + w->radius, filter, hits, true);
+            if (hits.empty()) {
+                WheelSolver::SetGround(*w, false, 0);
+                continue;
+            }
+            const RaycastHit& h = hits[0];
+            Contact c;
+            c.w = w;
+            float ext = h.distance - w->radius;
+            float comp = travel - ext;
+            c.compression = std::clamp(comp, 0.0f, travel);
+            c.overTravel = std::max(0.0f, comp - travel);
+            btVector3 n = ToBt(h.normal);
+            c.up = up;
+            Quaternion steer = w->transform().rotation() * Math::AngleAxis(w->steerAngle, Math::Up);
+            btVector3 f = ToBt(Math::Rotate(steer, Math::Forward));
+            f -= n * f.dot(n);
+            if (f.length2() < 1e-8f) f = up.cross(n).cross(n) * -1.0f;  // facing straight into the ground
+            c.fwd = f.normalized();
+            c.side = n.cross(c.fwd).normalized();
+            c.point = ToBt(h.point) + up * w->forceAppPointDistance;
+            c.rel = c.point - com;
+            if (h.rigidbody) {
+                if (BodyProxy* g = ProxyOf(h.rigidbody)) {
+                    btRigidBody* gb = g->body.get();
+                    c.groundVel = gb->getVelocityInLocalPoint(ToBt(h.point) - gb->getCenterOfMassPosition());
+                    if (!g->kinematic) c.ground = gb;
+                }
+            }
+            WheelHit& wh = WheelSolver::Hit(*w);
+            wh.point = h.point;
+            wh.normal = h.normal;
+            wh.forwardDir = FromBt(c.fwd);
+            wh.sidewaysDir = FromBt(c.side);
+            wh.collider = h.collider;
+            WheelSolver::SetGround(*w, true, c.compression);
+            contacts.push_back(c);
+        }
+        if (bp->kinematic) continue;
+
+        btVector3 v0 = B.v, w0 = B.w;
+        const float share = contacts.empty() ? 1.0f : static_cast<float>(contacts.size());
+        for (Contact& c : contacts) {
+            WheelCollider& w = *c.w;
+            c.kUp = B.InvEffective(c.rel, c.up);
+            c.kFwd = B.InvEffective(c.rel, c.fwd);
+            c.kSide = B.InvEffective(c.rel, c.side);
+            btVector3 vRel = B.PointVel(c.rel) - c.groundVel;
+            float travel = std::max(0.0f, w.suspensionDistance);
+            // Suspension: spring past the rest point, damper on the compression speed (implicit in the damper so
+            // stiff dampers on light shares stay stable).
+            float compSpeed = -vRel.dot(c.up);
+            float massShare = c.kUp > 0 ? 1.0f / (c.kUp * share) : 1e9f;
+            const JointSpring& js = w.suspensionSpring;
+            float rest = std::clamp(js.targetPosition, 0.0f, 1.0f) * travel;
+            float damper = std::max(0.0f, js.damper);
+            float force = std::max(0.0f, js.spring) * (c.compression - rest) +
+                          damper * compSpeed / (1.0f + damper * dt / massShare);
+            c.spring = std::max(0.0f, force);
+        }
+        for (Contact& c : contacts) B.Apply(c.rel, c.up * (c.spring * dt));
+        btVector3 springV = B.v - v0, springW = B.w - w0;
+        // Gravity and the forces already applied for this step, so the tyres can hold against them.
+        if (bp->gravity) B.v += ToBt(Physics::gravity()) * B.lin * dt;
+        B.v += rb.getTotalForce() * B.lin * (B.invMass * dt);
+        B.w += B.invI * (rb.getTotalTorque() * B.ang) * dt;
+        btVector3 vStart = B.v, wStart = B.w;
+        for (Contact& c : contacts) {
+            WheelCollider& w = *c.w;
+            btVector3 vRel = B.PointVel(c.rel) - c.groundVel;
+            c.vLong0 = vRel.dot(c.fwd);
+            c.vLat0 = vRel.dot(c.side);
+            float omega = WheelSolver::Omega(w);
+            float slip = omega * w.radius - c.vLong0;
+            c.slidingFwd = WheelSolver::Sliding(w) && std::abs(slip) > w.forwardFriction.extremumSlip;
+            c.braked = w.brakeTorque > 0.0f;
+            c.hold = c.braked && std::sqrt(c.vLong0 * c.vLong0 + c.vLat0 * c.vLat0) < kHoldSpeed;
+        }
+
+        for (int it = 0; it < kIterations; ++it) {
+            for (Contact& c : contacts) {
+                WheelCollider& w = *c.w;
+                // Hard stop past full compression.
+                if (c.overTravel > 0.0f && c.kUp > 0.0f) {
+                    float vn = (B.PointVel(c.rel) - c.groundVel).dot(c.up);
+                    float target = c.overTravel * kBumpBias / dt;
+                    float d = (target - vn) / c.kUp;
+                    float nl = std::max(0.0f, c.lamBump + d);
+                    B.Apply(c.rel, c.up * (nl - c.lamBump));
+                    c.lamBump = nl;
+                }
+                c.load = c.spring + c.lamBump / dt;
+                float N = c.load;
+                // Forward.
+                if (c.kFwd > 0.0f) {
+                    const WheelFrictionCurve& fc = w.forwardFriction;
+                    float vl = (B.PointVel(c.rel) - c.groundVel).dot(c.fwd);
+                    float lo, hi, target;
+                    if (c.slidingFwd) {
+                        float omega = WheelSolver::Omega(w);
+                        float s = omega * w.radius - c.vLong0;
+                        float kinetic = fc.Evaluate(s) * N * dt;
+                        target = omega * w.radius;
+                        lo = -kinetic;
+                        hi = kinetic;
+                    } else {
+                        float peak = fc.Evaluate(fc.extremumSlip) * N * dt;
+                        float drive = w.motorTorque / w.radius;
+                        float brake = std::max(0.0f, w.brakeTorque) / w.radius;
+                        float damping = -std::max(0.0f, w.wheelDampingRate) * (c.vLong0 / w.radius) / w.radius;
+                        lo = std::clamp((drive - brake + damping) * dt, -peak, peak);
+                        hi = std::clamp((drive + brake + damping) * dt, -peak, peak);
+                        target = 0.0f;
+                    }
+                    float d = (target - vl) / c.kFwd;
+                    float nl = std::clamp(c.lamFwd + d, lo, hi);
+                    B.Apply(c.rel, c.fwd * (nl - c.lamFwd));
+                    c.lamFwd = nl;
+                }
+                // Sideways: soft in the curve's first segment, hard for a braked wheel at rest.
+                if (c.kSide > 0.0f && N > 0.0f) {
+                    const WheelFrictionCurve& sc = w.sidewaysFriction;
+                    float vs = (B.PointVel(c.rel) - c.groundVel).dot(c.side);
+                    float bound = (std::abs(c.vLat0) <= sc.extremumSlip ? sc.Evaluate(sc.extremumSlip)
+                                                                         : sc.Evaluate(c.vLat0)) * N * dt;
+                    float slope = sc.Evaluate(sc.extremumSlip) / std::max(sc.extremumSlip, 1e-4f) * N;
+                    float cfm = (c.hold || slope <= 0.0f) ? 0.0f : 1.0f / (slope * dt);
+                    float d = -(vs + cfm * c.lamSide) / (c.kSide + cfm);
+                    float nl = std::clamp(c.lamSide + d, -bound, bound);
+                    B.Apply(c.rel, c.side * (nl - c.lamSide));
+                    c.lamSide = nl;
+                }
+            }
+        }
+
+        // Hand the change to the body; the step adds gravity and the forces itself.
+        rb.setLinearVelocity(v0 + springV + (B.v - vStart));
+        rb.setAngularVelocity(w0 + springW + (B.w - wStart));
+        for (Contact& c : contacts) {
+            WheelCollider& w = *c.w;
+            float F = c.lamFwd / dt;
+            if (c.ground) {
+                btVector3 impulse = c.up * (c.spring * dt + c.lamBump) + c.fwd * c.lamFwd + c.side * c.lamSide;
+                c.ground->applyImpulse(-impulse, c.point - c.ground->getCenterOfMassPosition());
+                c.ground->activate(true);
+            }
+            // Spin.
+            float inertia = 0.5f * std::max(w.mass, 1e-3f) * w.radius * w.radius;
+            float vAfter = (B.PointVel(c.rel) - c.groundVel).dot(c.fwd);
+            float& omega = WheelSolver::Omega(w);
+            const WheelFrictionCurve& fc = w.forwardFriction;
+            float peak = fc.Evaluate(fc.extremumSlip) * c.load;
+            float drive = w.motorTorque;
+            float brake = std::max(0.0f, w.brakeTorque);
+            float demand = drive / w.radius;
+            bool held = false;
+            if (!c.slidingFwd) {
+                bool atBound = std::abs(std::abs(F) - peak) < 1e-3f * std::max(peak, 1.0f) && std::abs(demand) > peak;
+                bool brakeHolds = brake > 0.0f && std::abs(c.lamFwd / dt - demand) < brake / w.radius * 0.999f;
+                if (atBound && !brakeHolds) {
+                    // Asking for more than the tyre gives: the surplus turns the wheel away from the ground speed.
+                    float surplus = drive - F * w.radius;
+                    float next = vAfter / w.radius + surplus * dt / inertia;
+                    if (brake > 0.0f) {
+                        float stop = brake * dt / inertia;
+                        next = next > 0 ? std::max(0.0f, next - stop) : std::min(0.0f, next + stop);
+                    }
+                    omega = next;
+                    WheelSolver::Sliding(w) = true;
+                } else {
+                    held = brakeHolds && std::abs(vAfter) < kHoldSpeed * 0.1f;
+                    float slope = fc.Evaluate(fc.extremumSlip) / std::max(fc.extremumSlip, 1e-4f) * c.load;
+                    float slip = (!held && slope > 0.0f) ? std::clamp(F / slope, -fc.extremumSlip, fc.extremumSlip) : 0.0f;
+                    omega = held ? 0.0f : (vAfter + slip) / w.radius;
+                    WheelSolver::Sliding(w) = false;
+                }
+            } else {
+                float damp = std::max(0.0f, w.wheelDampingRate) * dt / inertia;
+                float next = (omega + (drive - F * w.radius) * dt / inertia) / (1.0f + damp);
+                float stop = brake * dt / inertia;
+                next = next > 0 ? std::max(0.0f, next - stop) : std::min(0.0f, next + stop);
+                float rolling = vAfter / w.radius;
+                if ((omega - rolling) * (next - rolling) <= 0.0f) {
+                    next = rolling;  // caught up with the ground: gripping again
+                    WheelSolver::Sliding(w) = false;
+                }
+                omega = next;
+            }
+            WheelHit& wh = WheelSolver::Hit(w);
+            wh.force = c.load;
+            wh.forwardSlip = held ? 0.0f : omega * w.radius - vAfter;
+            wh.sidewaysSlip = c.vLat0;
+        }
+        // Wheels in the air spin freely.
+        for (WheelCollider* w : bp->wheels) {
+            if (w->isGrounded() || !WheelSolver::Valid(*w)) continue;
+            float inertia = 0.5f * std::max(w->mass, 1e-3f) * w->radius * w->radius;
+            float& omega = WheelSolver::Omega(*w);
+            float damp = std::max(0.0f, w->wheelDampingRate) * dt / inertia;
+            float next = (omega + w->motorTorque * dt / inertia) / (1.0f + damp);
+            float stop = std::max(0.0f, w->brakeTorque) * dt / inertia;
+            omega = next > 0 ? std::max(0.0f, next - stop) : std::min(0.0f, next + stop);
+            WheelSolver::Sliding(*w) = false;
+        }
+    }
+    for (WheelCollider* w : wheels) {
+        float& angle = WheelSolver::Spin(*w);
+        angle = std::fmod(angle + WheelSolver::Omega(*w) * dt * Math::Rad2Deg, 360.0f);
+    }
+}
+
+}  // namespace Engine
