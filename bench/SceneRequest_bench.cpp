@@ -4,7 +4,6 @@
 // between frames, so the frame count does not depend on the machine.
 #include "engine/EngineTypes.h"
 #include "engine/assets/BundlePacker.h"
-#include "engine/assets/EntityTemplate.h"
 #include "engine/assets/LoaderPool.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
@@ -69,10 +68,7 @@ struct Game {
         for (const char* m : {"garage", "Riverside", "Harbour"})
             maps->mapDataList.push_back(Engine::Resources::Load<MapData>(std::string("Catalogue/Maps/") + m));
         host = services->AddComponent<Host>();
-        Engine::Entity* screen = Engine::Resources::Load<Engine::EntityTemplate>("UI/LoadingEffect")->Instantiate();
-        Engine::DontDestroyOnLoad(screen);
-        screen->SetActive(false);
-        AssetBundleManager::SceneLoadEffect = screen;
+        // The start-up scan also makes the loading screen the requests drive.
         services->AddComponent<AssetLoader>()->Init();
         for (int i = 0; i < 10; ++i) Step();
     }

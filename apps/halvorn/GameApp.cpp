@@ -5,6 +5,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/platform/FileSystem.h"
+#include "foundation/stores/StoreCipherSettings.h"
 #include "engine/platform/Paths.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
@@ -53,6 +55,9 @@ bool OpenFirstScene() {
 
 void GameApp::PrepareContent(const std::string& dataDir) {
     RegisterGameTypes();
+    // A configuration may replace the stores' shipped cipher values; without the file the shipped ones apply.
+    const std::string cipher = dataDir + "/StoreCipher.json";
+    if (Engine::FileSystem::FileExists(cipher)) Halvorn::Core::StoreCipherSettings::LoadFile(cipher);
     Engine::Resources::SetDataPath(dataDir);
     // Built-in scenes load by name.
     Engine::SceneManager::SetFallbackBuilder(

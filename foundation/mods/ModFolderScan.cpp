@@ -1,4 +1,5 @@
 // The mod-folder scan run once during start-up, before the bundle manifest loads.
+#include "engine/assets/EntityTemplate.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
@@ -35,6 +36,16 @@ std::string AssetBundleManager::GetModDir() {
 void AssetBundleManager::Init(AssetLoader* loader) {
     MonoActiveObject = loader;
     modCacheManager.Init(loader);
+
+    // The loading screen every scene request shows: made once, kept for the whole run, hidden while idle.
+    if (!SceneLoadEffect) {
+        if (auto screen = Engine::Resources::Load<Engine::EntityTemplate>("UI/LoadingEffect")) {
+            Engine::Entity* effect = screen->Instantiate();
+            Engine::DontDestroyOnLoad(effect);
+            effect->SetActive(false);
+            SceneLoadEffect = effect;
+        }
+    }
 
     gActivation = ModActivationData();
     gActivation.OnLoad();

@@ -3,7 +3,6 @@
 #include "engine/EngineTypes.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundlePacker.h"
-#include "engine/assets/EntityTemplate.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/platform/Paths.h"
@@ -113,12 +112,10 @@ struct SceneRequestTest : ::testing::Test {
         maps->mapDataList.push_back(Cooked("Empty"));
         maps->mapDataList.push_back(Cooked("Broken"));
 
-        auto screen = Engine::Resources::Load<Engine::EntityTemplate>("UI/LoadingEffect");
-        ASSERT_TRUE(screen);
-        Entity* effect = screen->Instantiate();
-        Engine::DontDestroyOnLoad(effect);
-        effect->SetActive(false);
-        AssetBundleManager::SceneLoadEffect = effect;
+        // The start-up's scan made the shipped loading screen, kept and hidden.
+        ASSERT_TRUE(AssetBundleManager::SceneLoadEffect);
+        EXPECT_FALSE(Effect()->activeSelf());
+        EXPECT_EQ(Effect()->scene(), Engine::SceneManager::PersistentScene());
 
         hostEntity = Entity::Create("ModeHost");
         Engine::DontDestroyOnLoad(hostEntity);

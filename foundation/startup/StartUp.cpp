@@ -14,6 +14,10 @@
 #include "foundation/account/AccountManagerUI.h"
 #include "foundation/ads/ADUtility.h"
 #include "foundation/bundles/AssetBundleManager.h"
+#include "foundation/catalogue/MapData.h"
+#include "foundation/catalogue/MapDataManager.h"
+#include "foundation/startup/ITutorialSceneManager.h"
+#include "foundation/stores/CommonDataManager.h"
 #include "foundation/mods/ModCacheManager.h"
 #include "foundation/settings/uGUI_QualitySetting.h"
 #include "foundation/state/GameDataManager.h"
@@ -162,9 +166,25 @@ void StartUp::Update() {
     }
 }
 
-void StartUp::StartUpAction() { ADUtility::Initialize(); }
+void StartUp::StartUpAction() {
+    ADUtility::Initialize();
+    auto map = MapDataManager::Instance ? MapDataManager::Instance->GetMapData("garage") : nullptr;
+    Engine::Ref<StartUp> self(this);
+    StartRoutine(AssetBundleManager::RequestScene(map, nullptr, [self] {
+        if (self) Engine::Destroy(self->entity());
+    }));
+}
 
-void StartUp::StartUpTutorial() {}
+void StartUp::StartUpTutorial() {
+    if (CommonDataManager::Instance) CommonDataManager::Instance->SetEnterTutorial();
+    auto map = MapDataManager::Instance ? MapDataManager::Instance->GetMapData("Tutorial") : nullptr;
+    Engine::Ref<StartUp> self(this);
+    StartRoutine(AssetBundleManager::RequestScene(map, nullptr, [self] {
+        if (auto* tutorial = Engine::Entity::FindObjectOfType<ITutorialSceneManager>()) tutorial->Initialize();
+        else Engine::Debug::LogError("The map \"Tutorial\" has no tutorial scene manager");
+        if (self) Engine::Destroy(self->entity());
+    }));
+}
 
 void StartUp::OnDestroy() {
     if (subscribed_) Debug::Unsubscribe(logToken_);
