@@ -3,6 +3,17 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/NavMeshAgent.h"
+#include "engine/physics/NavMeshObstacle.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/SpringJoint.h"
+#include "engine/physics/Terrain.h"
+#include "engine/physics/TerrainCollider.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -50,6 +61,17 @@ void RegisterEngineTypes() {
     RegisterComponent<UICircle>("UICircle");
     RegisterComponent<AudioSource>("AudioSource");
     RegisterComponent<AudioListener>("AudioListener");
+    RegisterComponent<BoxCollider>("BoxCollider");
+    RegisterComponent<CapsuleCollider>("CapsuleCollider");
+    RegisterComponent<MeshCollider>("MeshCollider");
+    RegisterComponent<NavMeshAgent>("NavMeshAgent");
+    RegisterComponent<NavMeshObstacle>("NavMeshObstacle");
+    RegisterComponent<Rigidbody>("Rigidbody");
+    RegisterComponent<SphereCollider>("SphereCollider");
+    RegisterComponent<SpringJoint>("SpringJoint");
+    RegisterComponent<Terrain>("Terrain");
+    RegisterComponent<TerrainCollider>("TerrainCollider");
+    RegisterComponent<WheelCollider>("WheelCollider");
 }
 
 }  // namespace Engine

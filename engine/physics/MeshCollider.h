@@ -9,8 +9,8 @@ namespace Engine {
 
 class Mesh;
 
-// A non-convex mesh on a dynamic body is refused with a warning (it is used as its convex hull); as static
-// geometry it is exact. Only front faces (see Mesh) are seen by casts.
+// A non-convex mesh under a body moves as its convex hull, with a warning; as static geometry it is exact.
+// Only front faces (see Mesh) are seen by casts.
 class MeshCollider : public Collider {
 public:
     MeshCollider() : Collider(Kind::Mesh) {}

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TerrainData.h"
 #include "engine/scene/Entity.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -236,6 +237,100 @@ struct SphereSweepTriangles : btTriangleCallback {
     }
 };
 
+// Visits the cells of a grid (cells w x l, nx x nz of them, origin at 0) that the ray crosses between tStart and
+// tEnd, in order, with the ray's entry and exit times; the visitor returns true to stop.
+template <class F>
+bool WalkGrid(const btVector3& o, const btVector3& dir, float w, float l, int nx, int nz, float tStart, float tEnd,
+              F&& visit) {
+    btVector3 p = o + dir * tStart;
+    int cx = std::clamp(static_cast<int>(p.x() / w), 0, nx - 1);
+    int cz = std::clamp(static_cast<int>(p.z() / l), 0, nz - 1);
+    int stepX = dir.x() > 0 ? 1 : -1, stepZ = dir.z() > 0 ? 1 : -1;
+    bool flatX = std::abs(dir.x()) < kParallel, flatZ = std::abs(dir.z()) < kParallel;
+    float nextX = flatX ? 1e30f : ((cx + (stepX > 0 ? 1 : 0)) * w - o.x()) / dir.x();
+    float nextZ = flatZ ? 1e30f : ((cz + (stepZ > 0 ? 1 : 0)) * l - o.z()) / dir.z();
+    float dX = flatX ? 1e30f : w / std::abs(dir.x());
+    float dZ = flatZ ? 1e30f : l / std::abs(dir.z());
+    float tIn = tStart;
+    for (;;) {
+        float tOut = std::min({nextX, nextZ, tEnd});
+        if (visit(cx, cz, tIn, tOut)) return true;
+        if (tOut >= tEnd) return false;
+        if (nextX < nextZ) {
+            cx += stepX;
+            nextX += dX;
+            if (cx < 0 || cx >= nx) return false;
+        } else {
+            cz += stepZ;
+            nextZ += dZ;
+            if (cz < 0 || cz >= nz) return false;
+        }
+        tIn = tOut;
+    }
+}
+
+// Front faces of a height field along the ray, on the collider's two triangles per cell. Blocks of cells and
+// cells the ray passes above are skipped. Works in the terrain's own frame (origin at its corner, no rotation).
+bool RayHeightfield(const TerrainData& d, const ShapeGeometry& g, const btVector3& o, const btVector3& dir,
+                    float maxDist, float& tHit, btVector3& nHit) {
+    const int res = d.heightmapResolution();
+    const Vector3 sc = d.heightmapScale();
+    const float* h = d.heightSamples();
+    const float W = sc.x * (res - 1), L = sc.z * (res - 1), H = sc.y;
+    float t0 = 0.0f, t1 = maxDist;
+    const float lo[3] = {0.0f, -1e-3f, 0.0f}, hi[3] = {W, H + 1e-3f, L};
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(dir[i]) < kParallel) {
+            if (o[i] < lo[i] || o[i] > hi[i]) return false;
+            continue;
+        }
+        float a = (lo[i] - o[i]) / dir[i], b = (hi[i] - o[i]) / dir[i];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
+    auto height = [&](int x, int z) { return h[static_cast<std::size_t>(z) * res + x] * H; };
+    auto below = [&](float tIn, float tOut, float top) {
+        return std::min(o.y() + dir.y() * tIn, o.y() + dir.y() * tOut) <= top + 1e-4f;
+    };
+    bool found = false;
+    auto cell = [&](int cx, int cz, float tIn, float tOut) {
+        float h00 = height(cx, cz), h10 = height(cx + 1, cz), h01 = height(cx, cz + 1), h11 = height(cx + 1, cz + 1);
+        if (!below(tIn, tOut, std::max({h00, h10, h01, h11}))) return false;
+        const btVector3 v00(cx * sc.x, h00, cz * sc.z), v10((cx + 1) * sc.x, h10, cz * sc.z);
+        const btVector3 v01(cx * sc.x, h01, (cz + 1) * sc.z), v11((cx + 1) * sc.x, h11, (cz + 1) * sc.z);
+        const btVector3* tri[2][3] = {{&v00, &v01, &v10}, {&v10, &v01, &v11}};
+        for (auto& corners : tri) {
+            btVector3 e1 = *corners[1] - *corners[0], e2 = *corners[2] - *corners[0];
+            btVector3 n = e1.cross(e2);
+            if (n.dot(dir) >= 0) continue;  // back face (or edge-on)
+            btVector3 pv = dir.cross(e2);
+            float det = e1.dot(pv);
+            if (std::abs(det) < 1e-12f) continue;
+            float inv = 1.0f / det;
+            btVector3 tv = o - *corners[0];
+            float u = tv.dot(pv) * inv;
+            if (u < -1e-6f || u > 1.0f + 1e-6f) continue;
+            btVector3 qv = tv.cross(e1);
+            float v = dir.dot(qv) * inv;
+            if (v < -1e-6f || u + v > 1.0f + 1e-6f) continue;
+            float th = e2.dot(qv) * inv;
+            if (th < t0 || th > t1 || (found && th >= tHit)) continue;
+            tHit = th;
+            nHit = n.normalized();
+            found = true;
+        }
+        return found;
+    };
+    const int B = g.block;
+    if (B <= 0 || g.blockMax.empty()) return WalkGrid(o, dir, sc.x, sc.z, res - 1, res - 1, t0, t1, cell);
+    return WalkGrid(o, dir, sc.x * B, sc.z * B, g.blocks, g.blocks, t0, t1, [&](int bx, int bz, float tIn, float tOut) {
+        if (!below(tIn, tOut, g.blockMax[static_cast<std::size_t>(bz) * g.blocks + bx])) return false;
+        return WalkGrid(o, dir, sc.x, sc.z, res - 1, res - 1, tIn, tOut, cell);
+    });
+}
+
 struct TouchesTriangles : btTriangleCallback {
     btVector3 c;
     float r;
@@ -356,17 +451,20 @@ bool PhysicsWorldImpl::RayCollider(const ColliderProxy& p, const btVector3& from
             n = btVector3(pl.x(), pl.y(), pl.z());
             break;
         }
-        case ShapeGeometry::Mesh:
-        case ShapeGeometry::Heightfield: {
+        case ShapeGeometry::Mesh: {
             btVector3 to = o + d * maxDist;
             FrontFaceRay cb(o, to);
-            if (g.type == ShapeGeometry::Mesh)
-                static_cast<btBvhTriangleMeshShape*>(p.shape.get())->performRaycast(&cb, o, to);
-            else
-                static_cast<btHeightfieldTerrainShape*>(p.shape.get())->performRaycast(&cb, o, to);
+            static_cast<btBvhTriangleMeshShape*>(p.shape.get())->performRaycast(&cb, o, to);
             if (!cb.hit) return false;
             t = cb.m_hitFraction * maxDist;
             n = cb.normal.normalized();
+            break;
+        }
+        case ShapeGeometry::Heightfield: {
+            // The height field's frame is centred; the walk wants the terrain's corner as origin.
+            const TerrainData& td = *p.terrainData;
+            btVector3 corner = o + ToBt(td.size() * 0.5f);
+            if (!RayHeightfield(td, g, corner, d, maxDist, t, n)) return false;
             break;
         }
         case ShapeGeometry::None: return false;
@@ -485,9 +583,10 @@ void PhysicsWorldImpl::ForEachProxyOfObject(const btCollisionObject* o,
 
 namespace {
 
+template <class F>
 struct RayWalk : btBroadphaseRayCallback {
-    std::function<void(const btCollisionObject*)> visit;
-    RayWalk(const btVector3& dir, float length) {
+    F& visit;
+    RayWalk(const btVector3& dir, float length, F& f) : visit(f) {
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
@@ -516,24 +615,50 @@ void Keep(std::vector<RaycastHit>& out, const RaycastHit& h, bool nearestOnly) {
 
 }  // namespace
 
+// The children of a compound whose boxes the ray crosses (in the compound's frame).
+template <class F>
+struct ChildWalk : btDbvt::ICollide {
+    const btCompoundShape* compound = nullptr;
+    F& visit;
+    explicit ChildWalk(F& f) : visit(f) {}
+    void Process(const btDbvtNode* leaf) override {
+        if (auto* p = static_cast<ColliderProxy*>(compound->getChildShape(leaf->dataAsInt)->getUserPointer())) visit(*p);
+    }
+};
+
 void PhysicsWorldImpl::RayAll(const btVector3& from, const btVector3& dir, float maxDist, const QueryFilter& f,
                               std::vector<RaycastHit>& out, bool nearestOnly) const {
-    RayWalk walk(dir, maxDist);
-    walk.visit = [&](const btCollisionObject* o) {
-        ForEachProxyOfObject(o, [&](ColliderProxy& p) {
-            if (!Accepts(p, f)) return;
-            RaycastHit h;
-            float limit = (nearestOnly && !out.empty()) ? out[0].distance : maxDist;
-            if (RayCollider(p, from, dir, limit, h)) Keep(out, h, nearestOnly);
-        });
+    auto test = [&](ColliderProxy& p) {
+        if (!Accepts(p, f)) return;
+        RaycastHit h;
+        float limit = (nearestOnly && !out.empty()) ? out[0].distance : maxDist;
+        if (RayCollider(p, from, dir, limit, h)) Keep(out, h, nearestOnly);
     };
+    ChildWalk<decltype(test)> children(test);
+    auto visit = [&](const btCollisionObject* o) {
+        if (o->getUserIndex() == kObjectCollider) {
+            test(*static_cast<ColliderProxy*>(o->getUserPointer()));
+            return;
+        }
+        if (o->getUserIndex() != kObjectBody) return;
+        auto* b = static_cast<BodyProxy*>(o->getUserPointer());
+        if (b == f.ignoreBody) return;
+        const btDbvt* tree = b->compound->getDynamicAabbTree();
+        if (tree && tree->m_root && b->children.size() > 2) {
+            const btTransform& t = o->getWorldTransform();
+            children.compound = b->compound.get();
+            btDbvt::rayTest(tree->m_root, t.invXform(from), t.invXform(from + dir * maxDist), children);
+            return;
+        }
+        for (ColliderProxy* c : b->children) test(*c);
+    };
+    RayWalk<decltype(visit)> walk(dir, maxDist, visit);
     const_cast<btDbvtBroadphase&>(broadphase).rayTest(from, from + dir * maxDist, walk);
 }
 
 void PhysicsWorldImpl::SphereAll(const btVector3& from, float radius, const btVector3& dir, float maxDist,
                                  const QueryFilter& f, std::vector<RaycastHit>& out, bool nearestOnly) const {
-    RayWalk walk(dir, maxDist);
-    walk.visit = [&](const btCollisionObject* o) {
+    auto visit = [&](const btCollisionObject* o) {
         ForEachProxyOfObject(o, [&](ColliderProxy& p) {
             if (!Accepts(p, f)) return;
             RaycastHit h;
@@ -541,6 +666,7 @@ void PhysicsWorldImpl::SphereAll(const btVector3& from, float radius, const btVe
             if (SweepCollider(p, from, dir, limit, radius, h)) Keep(out, h, nearestOnly);
         });
     };
+    RayWalk<decltype(visit)> walk(dir, maxDist, visit);
     btVector3 r(radius, radius, radius);
     const_cast<btDbvtBroadphase&>(broadphase).rayTest(from, from + dir * maxDist, walk, -r, r);
 }
@@ -590,7 +716,8 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& dir, RaycastHit& hit
                       QueryTriggerInteraction qti) {
     btVector3 o, d;
     if (!Prepare(origin, dir, maxDistance, o, d)) return false;
-    std::vector<RaycastHit> hits;
+    thread_local std::vector<RaycastHit> hits;
+    hits.clear();
     World().RayAll(o, d, maxDistance, MakeFilter(layerMask, qti), hits, true);
     if (hits.empty()) return false;
     hit = hits[0];

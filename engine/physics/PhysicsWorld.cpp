@@ -114,9 +114,10 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
     return true;
 }
 
+// Poses closer than this are the same: float noise from the hierarchy must not resend every child each step.
 bool Near(const btTransform& a, const btTransform& b) {
-    return (a.getOrigin() - b.getOrigin()).length2() < 1e-12f &&
-           std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-8f &&
+           std::abs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
 }
 
 Vector3 AbsScale(const Transform& t) {
@@ -141,6 +142,25 @@ btTransform ColliderProxy::WorldTransform() const {
     if (object) return object->getWorldTransform();
     if (body && body->body) return body->body->getWorldTransform() * pose;
     return pose;
+}
+
+void ShapeGeometry::UpdateBlocks(const TerrainData& d, int x, int z, int w, int h) {
+    if (block <= 0) return;
+    int res = d.heightmapResolution();
+    const float* s = d.heightSamples();
+    float H = d.size().y;
+    // A block covers cells [b * block, (b + 1) * block), so samples up to (b + 1) * block; a changed sample
+    // touches the blocks on both sides of it.
+    int bx0 = std::max(0, (x - 1) / block), bx1 = std::min(blocks - 1, (x + w) / block);
+    int bz0 = std::max(0, (z - 1) / block), bz1 = std::min(blocks - 1, (z + h) / block);
+    for (int bz = bz0; bz <= bz1; ++bz)
+        for (int bx = bx0; bx <= bx1; ++bx) {
+            float top = 0.0f;
+            for (int j = bz * block; j <= std::min((bz + 1) * block, res - 1); ++j)
+                for (int i = bx * block; i <= std::min((bx + 1) * block, res - 1); ++i)
+                    top = std::max(top, s[static_cast<std::size_t>(j) * res + i]);
+            blockMax[static_cast<std::size_t>(bz) * blocks + bx] = top * H;
+        }
 }
 
 btTransform BodyProxy::FrameFromEntity() const {
@@ -647,8 +667,11 @@ bool PhysicsWorldImpl::BuildShape(ColliderProxy& p) {
             auto hf = std::make_unique<btHeightfieldTerrainShape>(res, res, d.heightSamples(), 0.0f, 1.0f, 1, false);
             hf->setLocalScaling(btVector3(size.x / static_cast<float>(res - 1), size.y,
                                           size.z / static_cast<float>(res - 1)));
-            hf->buildAccelerator();
             p.geom.type = ShapeGeometry::Heightfield;
+            p.geom.block = 8;
+            p.geom.blocks = (res - 1 + 7) / 8;
+            p.geom.blockMax.assign(static_cast<std::size_t>(p.geom.blocks) * p.geom.blocks, 0.0f);
+            p.geom.UpdateBlocks(d, 0, 0, res, res);
             p.shape = std::move(hf);
             break;
         }
@@ -701,6 +724,7 @@ void PhysicsWorldImpl::Home(ColliderProxy& p, BodyProxy* owner) {
             }
             self->terrainDirty = true;
             terrainsDirty = true;
+            self->geom.UpdateBlocks(d, x, z, w, h);
             Vector3 scale = d.heightmapScale();
             Vector3 base = self->collider->transform().position();
             WakeBodiesIn(ToBt(base + Vector3(x * scale.x, 0, z * scale.z)) - btVector3(1, 1, 1),
@@ -730,9 +754,7 @@ void PhysicsWorldImpl::Unhome(ColliderProxy& p) {
 
 void PhysicsWorldImpl::RefreshTerrain(ColliderProxy& p) {
     p.terrainDirty = false;
-    if (!p.valid || p.geom.type != ShapeGeometry::Heightfield) return;
-    static_cast<btHeightfieldTerrainShape*>(p.shape.get())->buildAccelerator();
-    if (!p.object) return;
+    if (!p.valid || p.geom.type != ShapeGeometry::Heightfield || !p.object) return;
     world->updateSingleAabb(p.object.get());
     // Contact points remember the old surface; drop them so the next step finds the new one.
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
@@ -874,6 +896,7 @@ void PhysicsWorldImpl::SyncPoses(float dt) {
     gravityVersion = gv;
     // Collider edits and poses.
     std::vector<ColliderProxy*> rehome;
+    std::vector<BodyProxy*> moved;
     for (Collider* c : colliders) {
         ColliderProxy* p = c->proxy_;
         if (!p) continue;
@@ -895,8 +918,8 @@ void PhysicsWorldImpl::SyncPoses(float dt) {
             btTransform rel = p->body->body->getWorldTransform().inverse() * pose;
             if (!Near(rel, p->pose)) {
                 p->pose = rel;
-                p->body->compound->updateChildTransform(p->childIndex, rel, true);
-                world->updateSingleAabb(p->body->body.get());
+                p->body->compound->updateChildTransform(p->childIndex, rel, false);
+                moved.push_back(p->body);
             }
         } else if (p->object && !Near(pose, p->pose)) {
             p->pose = pose;
@@ -908,6 +931,12 @@ void PhysicsWorldImpl::SyncPoses(float dt) {
                 WakeBodiesIn(lo, hi);
             }
         }
+    }
+    std::sort(moved.begin(), moved.end());
+    moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+    for (BodyProxy* b : moved) {
+        b->compound->recalculateLocalAabb();
+        world->updateSingleAabb(b->body.get());
     }
     for (ColliderProxy* p : rehome) {
         Unhome(*p);

@@ -51,6 +51,10 @@ struct ShapeGeometry {
     int axis = 1;              // capsule axis
     std::vector<btVector4> planes;  // hull: n.x + w <= 0 inside, unit n
     float volume = 0.0f;
+    // Height field: the highest height (metres) of each block of block x block cells, for casts to skip.
+    int block = 0, blocks = 0;
+    std::vector<float> blockMax;
+    void UpdateBlocks(const TerrainData& d, int x, int z, int w, int h);
 };
 
 struct ColliderProxy {

@@ -69,22 +69,6 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
 
 namespace {
 
-// One wheel's contact during a step.
-struct Contact {
-    WheelCollider* w = nullptr;
-    btVector3 point, rel;  // application point, and its offset from the centre of mass
-    btVector3 up, fwd, side;
-    btVector3 groundVel{0, 0, 0};
-    btRigidBody* ground = nullptr;  // a dynamic body under the wheel
-    float spring = 0;               // suspension force, N
-    float compression = 0, overTravel = 0;
-    float kUp = 0, kFwd = 0, kSide = 0;  // inverse effective masses
-    float lamBump = 0, lamFwd = 0, lamSide = 0;
-    float vLong0 = 0, vLat0 = 0;  // ground-relative speeds before the solve
-    bool slidingFwd = false, braked = false, hold = false, clipped = false;
-    float load = 0;
-};
-
 struct Body {
     btRigidBody* body;
     btVector3 v, w;
@@ -101,6 +85,44 @@ struct Body {
         v += impulse * lin * invMass;
         w += invI * (r.cross(impulse) * ang);
     }
+};
+
+// One direction at one contact, with what an impulse along it does to the body worked out once.
+struct Row {
+    btVector3 u, ru;     // direction and r x u
+    btVector3 dv, dw;    // velocity change per unit impulse
+    float invK = 0.0f;   // inverse effective mass
+    void Set(const Body& b, const btVector3& r, const btVector3& dir) {
+        u = dir;
+        ru = r.cross(dir);
+        dv = dir * b.lin * b.invMass;
+        dw = b.invI * (ru * b.ang);
+        invK = dv.dot(dir) + ru.dot(dw);
+    }
+    float Speed(const Body& b, const btVector3& ground) const { return u.dot(b.v - ground) + ru.dot(b.w); }
+    void Apply(Body& b, float impulse) const {
+        b.v += dv * impulse;
+        b.w += dw * impulse;
+    }
+};
+
+// One wheel's contact during a step.
+struct Contact {
+    WheelCollider* w = nullptr;
+    btVector3 point, rel;  // application point, and its offset from the centre of mass
+    btVector3 up, fwd, side;
+    btVector3 groundVel{0, 0, 0};
+    btRigidBody* ground = nullptr;  // a dynamic body under the wheel
+    float spring = 0;               // suspension force, N
+    float compression = 0, overTravel = 0;
+    float kUp = 0, kFwd = 0, kSide = 0;  // inverse effective masses
+    Row up_, fwd_, side_;
+    float lamBump = 0, lamFwd = 0, lamSide = 0;
+    float fwdPeak = 0, fwdKinetic = 0, drive = 0, brake = 0, damping = 0;  // per newton of load, or N
+    float sidePeak = 0, sideBound = 0, sideSlope = 0;
+    float vLong0 = 0, vLat0 = 0;  // ground-relative speeds before the solve
+    bool slidingFwd = false, braked = false, hold = false, clipped = false;
+    float load = 0;
 };
 
 constexpr int kIterations = 8;
@@ -146,6 +168,9 @@ struct WheelSolver {
 };
 
 void PhysicsWorldImpl::StepWheels(float dt) {
+    std::vector<btVector3> mounts;
+    std::vector<ColliderProxy*> candidates;
+    std::vector<Contact> contacts;
     for (BodyProxy* bp : writeOrder) {
         if (bp->wheels.empty()) continue;
         btRigidBody& rb = *bp->body;
@@ -164,26 +189,49 @@ void PhysicsWorldImpl::StepWheels(float dt) {
         Body B{&rb, rb.getLinearVelocity(), rb.getAngularVelocity(), rb.getInvMass(), rb.getInvInertiaTensorWorld(),
                rb.getLinearFactor(), rb.getAngularFactor()};
 
-        std::vector<Contact> contacts;
-        contacts.reserve(bp->wheels.size());
+        contacts.clear();
         QueryFilter filter;
         filter.contactRules = true;
         filter.ignoreBody = bp;
+        // One broadphase look-up for all of this body's suspension rays.
+        btVector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+        mounts.clear();
         for (WheelCollider* w : bp->wheels) {
+            btVector3 m = ToBt(w->transform().TransformPoint(w->center));
+            btVector3 end = m - up * (std::max(0.0f, w->suspensionDistance) + std::abs(w->radius));
+            mounts.push_back(m);
+            if (!IsFinite(FromBt(m)) || !IsFinite(FromBt(end))) continue;
+            lo.setMin(m);
+            lo.setMin(end);
+            hi.setMax(m);
+            hi.setMax(end);
+        }
+        candidates.clear();
+        if (lo.x() <= hi.x())
+            ForEachInBox(lo, hi, [&](ColliderProxy& p) {
+                if (p.body != bp && p.valid && !p.queryOnly && !p.trigger) candidates.push_back(&p);
+            });
+        for (std::size_t wi = 0; wi < bp->wheels.size(); ++wi) {
+            WheelCollider* w = bp->wheels[wi];
             if (!WheelSolver::Valid(*w)) {
                 WheelSolver::SetGround(*w, false, 0);
                 continue;
             }
             filter.selfLayer = w->entity()->layer;
             float travel = std::max(0.0f, w->suspensionDistance);
-            Vector3 mount = w->transform().TransformPoint(w->center);
-            std::vector<RaycastHit> hits;
-            RayAll(ToBt(mount), -up, travel + w->radius, filter, hits, true);
-            if (hits.empty()) {
+            RaycastHit h;
+            bool any = false;
+            for (ColliderProxy* p : candidates) {
+                RaycastHit one;
+                if (Accepts(*p, filter) && RayCollider(*p, mounts[wi], -up, any ? h.distance : travel + w->radius, one)) {
+                    h = one;
+                    any = true;
+                }
+            }
+            if (!any) {
                 WheelSolver::SetGround(*w, false, 0);
                 continue;
             }
-            const RaycastHit& h = hits[0];
             Contact c;
             c.w = w;
             float ext = h.distance - w->radius;
@@ -254,60 +302,67 @@ void PhysicsWorldImpl::StepWheels(float dt) {
             float slip = omega * w.radius - c.vLong0;
             c.slidingFwd = WheelSolver::Sliding(w) && std::abs(slip) > w.forwardFriction.extremumSlip;
             c.braked = w.brakeTorque > 0.0f;
+            const WheelFrictionCurve& fc = w.forwardFriction;
+            const WheelFrictionCurve& sc = w.sidewaysFriction;
+            c.fwdPeak = fc.Evaluate(fc.extremumSlip);
+            c.fwdKinetic = fc.Evaluate(slip);
+            c.drive = w.motorTorque / w.radius;
+            c.brake = std::max(0.0f, w.brakeTorque) / w.radius;
+            c.damping = -std::max(0.0f, w.wheelDampingRate) * (c.vLong0 / w.radius) / w.radius;
+            c.sidePeak = sc.Evaluate(sc.extremumSlip);
+            c.sideBound = std::abs(c.vLat0) <= sc.extremumSlip ? c.sidePeak : sc.Evaluate(c.vLat0);
+            c.sideSlope = c.sidePeak / std::max(sc.extremumSlip, 1e-4f);
             c.hold = c.braked && std::sqrt(c.vLong0 * c.vLong0 + c.vLat0 * c.vLat0) < kHoldSpeed;
         }
 
+        for (Contact& c : contacts) {
+            c.up_.Set(B, c.rel, c.up);
+            c.fwd_.Set(B, c.rel, c.fwd);
+            c.side_.Set(B, c.rel, c.side);
+        }
         for (int it = 0; it < kIterations; ++it) {
             for (Contact& c : contacts) {
                 WheelCollider& w = *c.w;
                 // Hard stop past full compression.
                 if (c.overTravel > 0.0f && c.kUp > 0.0f) {
-                    float vn = (B.PointVel(c.rel) - c.groundVel).dot(c.up);
+                    float vn = c.up_.Speed(B, c.groundVel);
                     float target = c.overTravel * kBumpBias / dt;
                     float d = (target - vn) / c.kUp;
                     float nl = std::max(0.0f, c.lamBump + d);
-                    B.Apply(c.rel, c.up * (nl - c.lamBump));
+                    c.up_.Apply(B, nl - c.lamBump);
                     c.lamBump = nl;
                 }
                 c.load = c.spring + c.lamBump / dt;
                 float N = c.load;
                 // Forward.
                 if (c.kFwd > 0.0f) {
-                    const WheelFrictionCurve& fc = w.forwardFriction;
-                    float vl = (B.PointVel(c.rel) - c.groundVel).dot(c.fwd);
+                    float vl = c.fwd_.Speed(B, c.groundVel);
                     float lo, hi, target;
                     if (c.slidingFwd) {
-                        float omega = WheelSolver::Omega(w);
-                        float s = omega * w.radius - c.vLong0;
-                        float kinetic = fc.Evaluate(s) * N * dt;
-                        target = omega * w.radius;
+                        float kinetic = c.fwdKinetic * N * dt;
+                        target = WheelSolver::Omega(w) * w.radius;
                         lo = -kinetic;
                         hi = kinetic;
                     } else {
-                        float peak = fc.Evaluate(fc.extremumSlip) * N * dt;
-                        float drive = w.motorTorque / w.radius;
-                        float brake = std::max(0.0f, w.brakeTorque) / w.radius;
-                        float damping = -std::max(0.0f, w.wheelDampingRate) * (c.vLong0 / w.radius) / w.radius;
-                        lo = std::clamp((drive - brake + damping) * dt, -peak, peak);
-                        hi = std::clamp((drive + brake + damping) * dt, -peak, peak);
+                        float peak = c.fwdPeak * N * dt;
+                        lo = std::clamp((c.drive - c.brake + c.damping) * dt, -peak, peak);
+                        hi = std::clamp((c.drive + c.brake + c.damping) * dt, -peak, peak);
                         target = 0.0f;
                     }
                     float d = (target - vl) / c.kFwd;
                     float nl = std::clamp(c.lamFwd + d, lo, hi);
-                    B.Apply(c.rel, c.fwd * (nl - c.lamFwd));
+                    c.fwd_.Apply(B, nl - c.lamFwd);
                     c.lamFwd = nl;
                 }
                 // Sideways: soft in the curve's first segment, hard for a braked wheel at rest.
                 if (c.kSide > 0.0f && N > 0.0f) {
-                    const WheelFrictionCurve& sc = w.sidewaysFriction;
-                    float vs = (B.PointVel(c.rel) - c.groundVel).dot(c.side);
-                    float bound = (std::abs(c.vLat0) <= sc.extremumSlip ? sc.Evaluate(sc.extremumSlip)
-                                                                         : sc.Evaluate(c.vLat0)) * N * dt;
-                    float slope = sc.Evaluate(sc.extremumSlip) / std::max(sc.extremumSlip, 1e-4f) * N;
+                    float vs = c.side_.Speed(B, c.groundVel);
+                    float bound = c.sideBound * N * dt;
+                    float slope = c.sideSlope * N;
                     float cfm = (c.hold || slope <= 0.0f) ? 0.0f : 1.0f / (slope * dt);
                     float d = -(vs + cfm * c.lamSide) / (c.kSide + cfm);
                     float nl = std::clamp(c.lamSide + d, -bound, bound);
-                    B.Apply(c.rel, c.side * (nl - c.lamSide));
+                    c.side_.Apply(B, nl - c.lamSide);
                     c.lamSide = nl;
                 }
             }

@@ -32,7 +32,7 @@ struct WheelTest : ::testing::Test {
     }
 };
 
-struct VehicleSpec {
+struct VehicleSetup {
     float mass = 1500.0f;
     Vector3 hull{2.0f, 0.6f, 4.0f};
     int perSide = 2;
@@ -66,7 +66,7 @@ struct Vehicle {
     float YawRate() const { return body->angularVelocity().y * Math::Rad2Deg; }
 };
 
-Vehicle Build(const VehicleSpec& s, const Vector3& pos, const Quaternion& rot = Math::Identity()) {
+Vehicle Build(const VehicleSetup& s, const Vector3& pos, const Quaternion& rot = Math::Identity()) {
     Vehicle v;
     Entity* hull = Entity::Create("vehicle");
     hull->transform().SetPositionAndRotation(pos, rot);
@@ -117,23 +117,23 @@ TEST_F(WheelTest, FrictionCurveHasTwoSegmentsThenFlat) {
 
 TEST_F(WheelTest, SuspensionRestsWhereSpringAndWeightBalance) {
     Floor();
-    VehicleSpec spec;
-    Vehicle v = Build(spec, {0, 0.8f, 0});
+    VehicleSetup setup;
+    Vehicle v = Build(setup, {0, 0.8f, 0});
     v.Drive(0.0f, 100.0f);
     Runtime::RunFrames(250, 0.02f);
     // Each wheel carries a quarter of the weight: compression = rest point + m g / (4 k).
-    float expected = spec.spring.targetPosition * spec.travel + spec.mass * 9.81f / (4.0f * spec.spring.spring);
+    float expected = setup.spring.targetPosition * setup.travel + setup.mass * 9.81f / (4.0f * setup.spring.spring);
     for (WheelCollider* w : v.wheels) {
         ASSERT_TRUE(w->isGrounded());
         EXPECT_NEAR(w->compression(), expected, 2e-3f);
         WheelHit hit;
         ASSERT_TRUE(w->GetGroundHit(hit));
-        EXPECT_NEAR(hit.force, spec.mass * 9.81f / 4.0f, 0.02f * spec.mass * 9.81f / 4.0f);
+        EXPECT_NEAR(hit.force, setup.mass * 9.81f / 4.0f, 0.02f * setup.mass * 9.81f / 4.0f);
         EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
         Vector3 pos;
         Quaternion rot;
         w->GetWorldPose(pos, rot);
-        EXPECT_NEAR(pos.y, spec.radius, 2e-3f);  // the tyre touches the floor
+        EXPECT_NEAR(pos.y, setup.radius, 2e-3f);  // the tyre touches the floor
     }
     EXPECT_LT(std::abs(v.body->velocity().y), 0.01f);
 }
@@ -147,9 +147,9 @@ TEST_F(WheelTest, BrakedVehicleHoldsStillOnASlopeAndRollsWithoutBrakes) {
         Runtime::Reset();
         PhysicsWorld::Reset();
         Floor(12.0f);
-        VehicleSpec spec;
-        spec.damping = 0.0f;
-        Vehicle v = Build(spec, {0, 1.2f, 0}, Math::Euler(-12.0f, 0, 0));
+        VehicleSetup setup;
+        setup.damping = 0.0f;
+        Vehicle v = Build(setup, {0, 1.2f, 0}, Math::Euler(-12.0f, 0, 0));
         v.Drive(0.0f, c.brake);
         Runtime::RunFrames(100, 0.02f);  // settle
         Vector3 start = v.body->transform().position();
@@ -167,30 +167,30 @@ TEST_F(WheelTest, BrakedVehicleHoldsStillOnASlopeAndRollsWithoutBrakes) {
 
 TEST_F(WheelTest, TopSpeedIsWhereTorqueMeetsWheelDamping) {
     Floor();
-    VehicleSpec spec;
-    spec.damping = 40.0f;
-    Vehicle v = Build(spec, {0, 0.8f, 0});
+    VehicleSetup setup;
+    setup.damping = 40.0f;
+    Vehicle v = Build(setup, {0, 0.8f, 0});
     Runtime::RunFrames(50, 0.02f);
     const float torque = 300.0f;
     v.Drive(torque);
     Runtime::RunFrames(1500, 0.02f);  // 30 s
     // Per wheel the drive force torque / r meets damping * omega / r with omega = v / r.
-    float top = torque * spec.radius / spec.damping;
+    float top = torque * setup.radius / setup.damping;
     EXPECT_NEAR(v.Speed(), top, 0.03f * top);
     for (WheelCollider* w : v.wheels) {
         float surface = w->rpm() / 9.549296586f * w->radius;
         EXPECT_NEAR(surface, v.Speed(), 0.05f);
         WheelHit hit;
         ASSERT_TRUE(w->GetGroundHit(hit));
-        EXPECT_LT(std::abs(hit.forwardSlip), spec.forward.extremumSlip);
+        EXPECT_LT(std::abs(hit.forwardSlip), setup.forward.extremumSlip);
         EXPECT_NEAR(hit.forwardDir.z, 1.0f, 1e-3f);
     }
 }
 
 TEST_F(WheelTest, SteeringTurnsTowardTheSteeredSideAndBrakesStop) {
     Floor();
-    VehicleSpec spec;
-    Vehicle v = Build(spec, {0, 0.8f, 0});
+    VehicleSetup setup;
+    Vehicle v = Build(setup, {0, 0.8f, 0});
     Runtime::RunFrames(50, 0.02f);
     v.Drive(400.0f);
     Runtime::RunFrames(200, 0.02f);
@@ -209,15 +209,15 @@ TEST_F(WheelTest, SteeringTurnsTowardTheSteeredSideAndBrakesStop) {
 
 TEST_F(WheelTest, TorqueBeyondGripSpinsTheWheelsAndSlipShowsIt) {
     Floor();
-    VehicleSpec spec;
-    Vehicle v = Build(spec, {0, 0.8f, 0});
+    VehicleSetup setup;
+    Vehicle v = Build(setup, {0, 0.8f, 0});
     Runtime::RunFrames(50, 0.02f);
     v.Drive(5000.0f);  // 12.5 kN per wheel against a grip of about 3.7 kN
     Runtime::RunFrames(4, 0.02f);
     WheelHit hit;
     ASSERT_TRUE(v.wheels[0]->GetGroundHit(hit));
     EXPECT_GT(hit.forwardSlip, 1.0f);
-    EXPECT_GT(v.wheels[0]->rpm() / 9.549296586f * spec.radius, v.Speed() + 1.0f);
+    EXPECT_GT(v.wheels[0]->rpm() / 9.549296586f * setup.radius, v.Speed() + 1.0f);
     // The body is pushed by no more than what the tyres give.
     EXPECT_LT(v.Speed(), 10.0f * 9.81f * 0.2f);
     // Cutting the torque lets the wheels catch the ground again.
@@ -228,8 +228,8 @@ TEST_F(WheelTest, TorqueBeyondGripSpinsTheWheelsAndSlipShowsIt) {
 }
 
 TEST_F(WheelTest, AirborneWheelsHangAtFullTravelAndSpinFreely) {
-    VehicleSpec spec;
-    Vehicle v = Build(spec, {0, 50.0f, 0});
+    VehicleSetup setup;
+    Vehicle v = Build(setup, {0, 50.0f, 0});
     v.body->useGravity = false;
     v.Drive(50.0f);
     Runtime::RunFrames(10, 0.02f);
@@ -240,15 +240,15 @@ TEST_F(WheelTest, AirborneWheelsHangAtFullTravelAndSpinFreely) {
         Vector3 pos;
         Quaternion rot;
         w->GetWorldPose(pos, rot);
-        EXPECT_NEAR(pos.y, 50.0f - spec.travel, 1e-4f);
+        EXPECT_NEAR(pos.y, 50.0f - setup.travel, 1e-4f);
         EXPECT_GT(w->rpm(), 10.0f);
     }
 }
 
 TEST_F(WheelTest, SuspensionDistanceChangesAtRunTime) {
     Floor();
-    VehicleSpec spec;
-    Vehicle v = Build(spec, {0, 0.8f, 0});
+    VehicleSetup setup;
+    Vehicle v = Build(setup, {0, 0.8f, 0});
     v.Drive(0.0f, 500.0f);
     Runtime::RunFrames(200, 0.02f);
     float low = v.body->transform().position().y;
@@ -266,7 +266,7 @@ TEST_F(WheelTest, OfficialValuesAreSaneFrom20To60Tonnes) {
         Runtime::Reset();
         PhysicsWorld::Reset();
         Floor();
-        VehicleSpec s;
+        VehicleSetup s;
         s.mass = tonnes * 1000.0f;
         s.hull = Vector3(3.4f, 1.6f, 7.0f);
         s.perSide = 8;
