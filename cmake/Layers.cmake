@@ -5,10 +5,10 @@ function(halvorn_layer name dir)
   set(lib_sources "")
   set(test_sources "")
   foreach(src IN LISTS all_sources)
-    if(src MATCHES "_test\\.cpp$")
+    if(src MATCHES "/desktop/")
+      # Window, GL and device backends live in the desktop library only, and their tests in its own program.
+    elseif(src MATCHES "_test\\.cpp$")
       list(APPEND test_sources "${src}")
-    elseif(src MATCHES "/desktop/")
-      # Window, GL and device backends live in the desktop library only.
     else()
       list(APPEND lib_sources "${src}")
     endif()

@@ -3,6 +3,14 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LODGroup.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TerrainAppearance.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -72,6 +80,15 @@ void RegisterEngineTypes() {
     RegisterComponent<Terrain>("Terrain");
     RegisterComponent<TerrainCollider>("TerrainCollider");
     RegisterComponent<WheelCollider>("WheelCollider");
+    RegisterComponent<Camera>("Camera");
+    RegisterComponent<MeshFilter>("MeshFilter");
+    RegisterComponent<MeshRenderer>("MeshRenderer");
+    RegisterComponent<Light>("Light");
+    RegisterComponent<LineRenderer>("LineRenderer");
+    RegisterComponent<TrailRenderer>("TrailRenderer");
+    RegisterComponent<ParticleSystem>("ParticleSystem");
+    RegisterComponent<LODGroup>("LODGroup");
+    RegisterComponent<TerrainAppearance>("TerrainAppearance");
 }
 
 }  // namespace Engine

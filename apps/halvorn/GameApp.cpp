@@ -4,6 +4,7 @@
 #include "apps/halvorn/GameTypes.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/desktop/DesktopWindow.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/FileSystem.h"
 #include "foundation/stores/StoreCipherSettings.h"
@@ -131,9 +132,18 @@ int GameApp::Main(int argc, char** argv) {
 
     PrepareContent(Engine::Paths::DataPath());
 
-    if (!opt.headless)
-        Engine::Debug::Log("The desktop window is not available in this build; running without one");
-    if (!OpenFirstScene()) return 1;
+    // The window opens unless asked not to; without a display (or a usable GL context) the game runs headless.
+    bool windowed = false;
+    if (!opt.headless) {
+        windowed = Engine::DesktopWindow::Open();
+        if (!windowed)
+            Engine::Debug::Log(Engine::DesktopWindow::DisplayAvailable() ? "The window did not open: running headless"
+                                                                         : "No display: running headless");
+    }
+    if (!OpenFirstScene()) {
+        Engine::DesktopWindow::Close();
+        return 1;
+    }
 
     // Bounded runs step 1/60 s frames as fast as they go, so they repeat exactly; open-ended runs keep real time.
     const bool bounded = opt.frames || opt.seconds;
@@ -143,6 +153,11 @@ int GameApp::Main(int argc, char** argv) {
     for (int frame = 0; !Engine::Runtime::quitRequested() && !gSignalled; ++frame) {
         if (opt.frames && frame >= *opt.frames) break;
         if (opt.seconds && Engine::Time::timeAsDouble() + 1e-9 >= endTime) break;
+        if (windowed) {
+            // The window paces open-ended runs itself (vertical sync or the target frame rate).
+            if (!Engine::DesktopWindow::Frame(bounded ? dt : 0.0f)) break;
+            continue;
+        }
         Engine::Runtime::Frame(dt);
         if (!bounded) {
             next += std::chrono::microseconds(16667);
@@ -151,6 +166,7 @@ int GameApp::Main(int argc, char** argv) {
     }
     int code = Engine::Runtime::exitCode();
     Engine::Runtime::Reset();
+    Engine::DesktopWindow::Close();
     return code;
 }
 

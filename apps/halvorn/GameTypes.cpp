@@ -5,12 +5,14 @@
 #include "engine/EngineTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "multiplayer/MultiplayerTypes.h"
+#include "vehicles/VehiclesTypes.h"
 
 namespace Halvorn {
 
 void RegisterGameTypes() {
     Engine::RegisterEngineTypes();
     Core::RegisterFoundationTypes();
+    Core::RegisterVehiclesTypes();
     Core::RegisterBattlesTypes();
     Core::MultiPlayer::RegisterMultiplayerTypes();
 }

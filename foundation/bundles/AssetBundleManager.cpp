@@ -9,6 +9,9 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace Halvorn::Core {
 
 using Engine::Debug;
@@ -82,10 +85,17 @@ std::string AssetBundleManager::GetAssetbundleLoadPath() {
 }
 
 std::string AssetBundleManager::GetABLoadPath(const std::string& name) {
+    auto sameName = [&name](std::string_view fileName) {
+        return fileName.size() == name.size() &&
+               std::equal(fileName.begin(), fileName.end(), name.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               });
+    };
     for (const std::string& dir : modDirs) {
         for (const std::string& f : Engine::FileSystem::GetFiles(dir, "*", Engine::SearchOption::AllDirectories)) {
             auto slash = f.find_last_of('/');
-            if ((slash == std::string::npos ? f : f.substr(slash + 1)) == name) return f;
+            if (sameName(slash == std::string::npos ? std::string_view(f) : std::string_view(f).substr(slash + 1)))
+                return f;
         }
     }
     return GetAssetbundleLoadPath() + name;
@@ -206,6 +216,7 @@ void AssetBundleManager::ResetStatics() {
     SceneLoadEffect = nullptr;
     AssetLoader::Instance = nullptr;
     AssetLoader::OnInitialized.Clear();
+    ResetModStatics();
 }
 
 void AssetLoader::Awake() { Instance = this; }

@@ -55,21 +55,37 @@ public:
     static bool hasTaskToFinish;
     // The mod-vehicle cache (read during start-up while the compressed mod setting is on).
     static ModCacheManager modCacheManager;
+    // The mod folders the player switched off (preferences key "ModActivationData"); the scan reads it at start.
+    static ModActivationData activationData;
+    // The add-on manager the scan made.
+    static Engine::Ref<ScriptableModManager> scriptableMods;
+    // Reads one file of the mod folder's "External Data" (vehicle parameter overrides) into the vehicle layer's
+    // catalogue; that layer installs it at start-up, since the foundation cannot know its records. The scan
+    // calls it for every "*.txt" file, then every "*.json" file, in ordinal name order; the reader logs a file
+    // it cannot use. Not cleared by ResetStatics.
+    using ExternalDataReader = std::function<void(const std::string& path)>;
+    static ExternalDataReader externalDataReader;
 
     // The mod-folder scan, run once by AssetLoader::Init before the manifest loads; `loader` becomes
-    // MonoActiveObject.
+    // MonoActiveObject. It always runs to its end: a bad archive, bundle or file is logged and skipped.
     static void Init(AssetLoader* loader);
     // The mod folder of the running platform, or "" where it has none.
     static std::string GetModDir();
+    // The per-folder step of the scan for a registered mod folder (full path ending in "/"): its add-on modules
+    // and the requests for its map, vehicle, pool and camouflage bundles.
+    static void LoadFileData(const std::string& folder);
+    // MD5 of the file's bytes as 32 lower-case hexadecimal digits; "" (logged) when it cannot be read.
+    static std::string CreateFileMd5(const std::string& path);
 
     // Queues the task; its callback runs in a later frame, never inside this call.
     static void LoadAssetFromAssetBundle(AssetRequestTask task);
     // Convenience for the usual request by name and variant.
     static void Request(const std::string& name, const std::string& variant, std::function<void(Engine::AssetPtr)> cb);
 
-    // The full path of a bundle file: the first file of exactly that name below a registered mod folder
-    // (folders in modDirs order, each searched with its sub-folders in ordinal name order), else the game's
-    // bundle folder followed by the name.
+    // The full path of a bundle file: the first file of that name below a registered mod folder (folders in
+    // modDirs order, each searched with its sub-folders in ordinal name order), else the game's bundle folder
+    // followed by the name. Mod file names match ignoring ASCII case, since requests use lower-case names
+    // and players name their files as they like.
     static std::string GetABLoadPath(const std::string& name);
     // The game's bundle folder for the running platform ("" on platforms it does not know).
     static std::string GetAssetbundleLoadPath();
@@ -99,6 +115,8 @@ public:
                                         std::function<void()> sceneLoaded);
     // Back to the state at program start (tests).
     static void ResetStatics();
+    // The mod-folder part of ResetStatics.
+    static void ResetModStatics();
 };
 
 // The component of the service set that hosts the bundle routines.

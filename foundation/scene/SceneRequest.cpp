@@ -5,6 +5,7 @@
 #include "engine/assets/SceneAsset.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
+#include "engine/core/StringUtil.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Routine.h"
@@ -17,7 +18,6 @@
 #include "foundation/scene/SceneRequestServices.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace Halvorn::Core {
@@ -108,10 +108,6 @@ bool BuiltInSceneExists(const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // Counts the streamed pieces that have answered, each once.
 struct PieceProgress {
@@ -249,7 +245,7 @@ Engine::Routine AssetBundleManager::RequestScene(std::shared_ptr<MapData> mapDat
             co_await Engine::WaitForEndOfFrame();
         }
     } else {
-        const std::string file = Lower(build.assetBundleName);
+        const std::string file = Engine::ToLowerAscii(build.assetBundleName);
         // The scene's own bundle needs its dependencies open, or what it names from them is missing.
         for (const auto& manifest : assetBundleManifestList)
             for (const std::string& dep : manifest->GetAllDependencies(file))

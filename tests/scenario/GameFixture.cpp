@@ -10,6 +10,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "foundation/bundles/AssetBundleManager.h"
+#include "foundation/localization/uGUI_Localization.h"
+#include "foundation/settings/uGUI_QualitySetting.h"
 #include "foundation/state/GameDataManager.h"
 #include "foundation/state/GameEventManager.h"
 
@@ -28,8 +30,7 @@ void GameFixture::SetUp() {
     fs::copy(fs::path(game) / "halvorn_Data", install / "halvorn_Data", fs::copy_options::recursive);
     fs::copy(fs::path(game) / "packages", install / "packages", fs::copy_options::recursive);
     Engine::Runtime::Reset();
-    Halvorn::Core::AssetBundleManager::ResetStatics();
-    Halvorn::Core::GameDataManager::ResetStatics();
+    ResetGameStatics();
     Halvorn::Core::GameEventManager::ResetActions();
     Engine::Platform::SetCurrent(Engine::RuntimePlatform::LinuxPlayer);
     Engine::Paths::SetDataPath(dataDir());
@@ -38,9 +39,16 @@ void GameFixture::SetUp() {
     Halvorn::GameApp::PrepareContent(dataDir());
 }
 
+void GameFixture::ResetGameStatics() {
+    Halvorn::Core::AssetBundleManager::ResetStatics();
+    Halvorn::Core::GameDataManager::ResetStatics();
+    Halvorn::Core::uGUI_Localization::ResetStatics();
+    Halvorn::Core::uGUI_QualitySetting::ResetStatics();
+}
+
 void GameFixture::TearDown() {
     Engine::Runtime::Reset();
-    Halvorn::Core::AssetBundleManager::ResetStatics();
+    ResetGameStatics();
     Engine::SceneManager::SetFallbackBuilder(nullptr);
     Engine::Paths::Reset();
     Engine::Platform::Reset();

@@ -1,0 +1,25 @@
+// Puts mouse, key and text events into the desktop window's event queue as if the player made them, so tests
+// and tools drive the whole path from the window to the widgets and devices. Positions are window pixels with
+// the origin at the top left, as the window reports them.
+#pragma once
+
+#include "engine/input/Key.h"
+
+#include <string>
+
+namespace Engine {
+
+class EventInjector {
+public:
+    // Press and release of a mouse button (0 left, 1 right, 2 middle) at one point; both arrive in the next frame.
+    static bool Click(int x, int y, int button = 0);
+    static bool MouseButton(int x, int y, int button, bool down);
+    static bool MouseMove(int x, int y);
+    static bool KeyEvent(Key key, bool down);
+    static bool TextInput(const std::string& utf8);
+
+private:
+    EventInjector() = delete;
+};
+
+}  // namespace Engine

@@ -1,0 +1,158 @@
+// GLSL 3.30 sources of the desktop renderer's programs: lit meshes, terrain, unlit lines and particles, sky.
+#pragma once
+
+namespace Engine::GlShaders {
+
+// Fog and sun shading shared by the lit programs.
+inline constexpr const char* kCommon = R"(
+uniform vec3 uCameraPos;
+uniform int uFogMode;      // 0 none, 1 linear, 2 exponential, 3 exponential squared
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;   // density, start, end
+uniform vec3 uLightDir;    // the way the light travels
+uniform vec3 uLightColor;  // colour times intensity, black without a light
+uniform vec3 uAmbient;
+
+float FogFactor(float d) {
+    if (uFogMode == 1) return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+    if (uFogMode == 2) return clamp(exp(-uFogParams.x * d), 0.0, 1.0);
+    if (uFogMode == 3) { float k = uFogParams.x * d; return clamp(exp(-k * k), 0.0, 1.0); }
+    return 1.0;
+}
+vec3 Fogged(vec3 rgb, vec3 world) { return mix(uFogColor, rgb, FogFactor(length(world - uCameraPos))); }
+vec3 Shade(vec3 albedo, vec3 n) {
+    float lambert = max(dot(normalize(n), -uLightDir), 0.0);
+    return albedo * (uAmbient + uLightColor * lambert);
+}
+)";
+
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormalMat * aNormal;
+    vUV = aUV;
+    gl_Position = uViewProj * w;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform vec4 uMainST;
+uniform int uLit;
+uniform int uCamo;
+uniform sampler2D uCamoMap;
+uniform vec4 uCamoST;
+uniform vec4 uCamoD;
+uniform vec4 uCamoR;
+uniform vec4 uCamoG;
+uniform vec4 uCamoB;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uMainTex, vUV * uMainST.xy + uMainST.zw) * uColor;
+    if (uCamo == 1) {
+        vec3 m = texture(uCamoMap, vUV * uCamoST.xy + uCamoST.zw).rgb;
+        vec3 t = uCamoD.rgb;
+        t = mix(t, uCamoR.rgb, m.r);
+        t = mix(t, uCamoG.rgb, m.g);
+        t = mix(t, uCamoB.rgb, m.b);
+        c.rgb *= t;
+    }
+    vec3 rgb = uLit == 1 ? Shade(c.rgb, vNormal) : c.rgb;
+    fragColor = vec4(Fogged(rgb, vWorld), c.a);
+}
+)";
+
+inline constexpr const char* kTerrainFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+uniform sampler2D uSplat;
+uniform sampler2D uLayer0;
+uniform sampler2D uLayer1;
+uniform sampler2D uLayer2;
+uniform sampler2D uLayer3;
+uniform vec4 uLayerColor[4];
+uniform vec2 uLayerTiles[4];  // repeats across the terrain
+out vec4 fragColor;
+void main() {
+    vec4 s = texture(uSplat, vUV);
+    float sum = max(s.r + s.g + s.b + s.a, 1e-4);
+    vec3 c = s.r * texture(uLayer0, vUV * uLayerTiles[0]).rgb * uLayerColor[0].rgb
+           + s.g * texture(uLayer1, vUV * uLayerTiles[1]).rgb * uLayerColor[1].rgb
+           + s.b * texture(uLayer2, vUV * uLayerTiles[2]).rgb * uLayerColor[2].rgb
+           + s.a * texture(uLayer3, vUV * uLayerTiles[3]).rgb * uLayerColor[3].rgb;
+    fragColor = vec4(Fogged(Shade(c / sum, vNormal), vWorld), 1.0);
+}
+)";
+
+inline constexpr const char* kUnlitVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec4 vColor;
+out vec2 vUV;
+void main() {
+    vWorld = aPos;
+    vColor = aColor;
+    vUV = aUV;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+inline constexpr const char* kUnlitFragment = R"(
+in vec3 vWorld;
+in vec4 vColor;
+in vec2 vUV;
+uniform sampler2D uTex;
+uniform vec4 uTint;
+uniform int uRound;  // untextured particles: a soft round spot
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor * uTint * texture(uTex, vUV);
+    if (uRound == 1) c.a *= smoothstep(1.0, 0.5, length(vUV - vec2(0.5)) * 2.0);
+    fragColor = vec4(Fogged(c.rgb, vWorld), c.a);
+}
+)";
+
+inline constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec4 fragColor;
+void main() {
+    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, pow(d.y, 0.6)) : mix(uHorizon, uGround, pow(-d.y, 0.4));
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+}  // namespace Engine::GlShaders

@@ -1,0 +1,13 @@
+// The target frame rate.
+#include "engine/render/Application.h"
+
+namespace Engine {
+
+namespace {
+int gTargetFrameRate = -1;
+}
+
+int Application::targetFrameRate() { return gTargetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { gTargetFrameRate = fps > 0 ? fps : -1; }
+
+}  // namespace Engine

@@ -1,0 +1,35 @@
+// Unpacking of the archives players drop into the mod folder's "Installs" (".zip", ".modpack"), with every
+// entry kept inside the folder it is unpacked into.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Halvorn::Core {
+
+class ModArchive {
+public:
+    struct Result {
+        // False when the archive could not be read at all (logged); nothing was written then.
+        bool opened = false;
+        // Files, folders and links made.
+        int written = 0;
+        // Entries refused because they would land outside the target folder (logged).
+        int refused = 0;
+        // Entries that could not be read or written (logged).
+        int failed = 0;
+        // Every entry that could be unpacked was; refused entries never will be, so they do not count.
+        bool complete() const { return opened && failed == 0; }
+    };
+
+    // Unpacks the archive into targetDir (created when missing), replacing files of the same names. An entry
+    // whose name is absolute or has a ".." part, whose folder leads outside targetDir, or that is a link
+    // leading outside it, is refused and logged; the rest of the archive is unpacked.
+    static Result Unpack(const std::string& archivePath, const std::string& targetDir);
+
+    // Whether an entry name stays inside its folder: relative, no drive letter, no ".." part; '\' counts as a
+    // separator, as archives made on Windows use it.
+    static bool IsSafeEntryName(std::string_view name);
+};
+
+}  // namespace Halvorn::Core
