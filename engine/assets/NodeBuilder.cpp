@@ -1,5 +1,6 @@
 // Instantiation of template and scene nodes: entities first, then components, then their fields.
 #include "engine/assets/NodeBuilder.h"
+#include "engine/render/RenderSettings.h"
 
 #include "engine/assets/SceneAsset.h"
 #include "engine/core/Log.h"
@@ -116,6 +117,7 @@ Entity* EntityTemplate::Instantiate(Transform* parent) const {
 }
 
 void SceneAsset::Instantiate(Scene& scene) const {
+    RenderSettings::Apply(settings);  // ambient light and fog of the scene
     std::vector<const EntityNode*> nodes;
     for (const EntityNode& n : entities) nodes.push_back(&n);
     NodeBuilder::Build(nodes, nullptr, &scene, assets, "Scene '" + name + "'");

@@ -1,4 +1,5 @@
-// Multicast callbacks: handlers run in the order they were added; adding or removing during a call is safe.
+// Multicast callbacks: handlers run in the order they were added; adding or removing during a call is safe,
+// and so is a handler that destroys the object owning the event (the call keeps the handler list alive).
 #pragma once
 
 #include <cstdint>
@@ -17,33 +18,48 @@ class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
+    Event() = default;
+    // Copies get their own list with the same handlers.
+    Event(const Event& o) : state_(std::make_shared<State>(*o.state_)) {}
+    Event& operator=(const Event& o) {
+        if (this != &o) state_ = std::make_shared<State>(*o.state_);
+        return *this;
+    }
+    Event(Event&& o) noexcept : state_(std::exchange(o.state_, std::make_shared<State>())) {}
+    Event& operator=(Event&& o) noexcept {
+        if (this != &o) state_ = std::exchange(o.state_, std::make_shared<State>());
+        return *this;
+    }
+
     EventToken Add(Handler h) {
-        EventToken t = ++next_;
-        handlers_.push_back({t, std::make_shared<Handler>(std::move(h))});
+        EventToken t = ++state_->next;
+        state_->handlers.push_back({t, std::make_shared<Handler>(std::move(h))});
         return t;
     }
     EventToken operator+=(Handler h) { return Add(std::move(h)); }
 
     void Remove(EventToken t) {
-        for (auto it = handlers_.begin(); it != handlers_.end(); ++it) {
+        auto& v = state_->handlers;
+        for (auto it = v.begin(); it != v.end(); ++it) {
             if (it->token == t) {
-                handlers_.erase(it);
+                v.erase(it);
                 return;
             }
         }
     }
     void operator-=(EventToken t) { Remove(t); }
 
-    void Clear() { handlers_.clear(); }
-    bool HasSubscribers() const { return !handlers_.empty(); }
-    std::size_t Count() const { return handlers_.size(); }
+    void Clear() { state_->handlers.clear(); }
+    bool HasSubscribers() const { return !state_->handlers.empty(); }
+    std::size_t Count() const { return state_->handlers.size(); }
 
     // Handlers added during the call are not called this time; handlers removed during it are skipped.
     void Invoke(Args... args) const {
-        if (handlers_.empty()) return;
-        auto snapshot = handlers_;
+        if (state_->handlers.empty()) return;
+        std::shared_ptr<State> state = state_;  // outlives this event if a handler destroys its owner
+        auto snapshot = state->handlers;
         for (const auto& e : snapshot) {
-            if (!StillPresent(e.token)) continue;
+            if (!StillPresent(*state, e.token)) continue;
             (*e.fn)(args...);
         }
     }
@@ -54,13 +70,16 @@ private:
         EventToken token;
         std::shared_ptr<Handler> fn;
     };
-    bool StillPresent(EventToken t) const {
-        for (const auto& e : handlers_)
+    struct State {
+        std::vector<Entry> handlers;
+        EventToken next = 0;
+    };
+    static bool StillPresent(const State& s, EventToken t) {
+        for (const auto& e : s.handlers)
             if (e.token == t) return true;
         return false;
     }
-    std::vector<Entry> handlers_;
-    EventToken next_ = 0;
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 }  // namespace Engine

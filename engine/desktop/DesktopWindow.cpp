@@ -140,6 +140,15 @@ bool DesktopWindow::Open(const WindowOptions& o) {
     if (o.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
                                 std::max(1, o.height), flags);
+    if (!s.window && samples > 0) {
+        // Some displays have no multisampled visuals: antialiasing is dropped rather than the window.
+        Debug::LogWarning(std::string("No window with ") + std::to_string(samples) + " samples per pixel (" + SDL_GetError() +
+                          "); opening one without antialiasing");
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
+                                    std::max(1, o.height), flags);
+    }
     if (!s.window) {
         Debug::LogError(std::string("The desktop window cannot open: SDL: ") + SDL_GetError());
         Teardown(s);
