@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/serial/Json.h"
+#include "foundation/bundles/AssetBundleManager.h"
 #include "foundation/settings/SafeFileName.h"
 #include "vehicles/assembly/VehicleDataValidator.h"
 #include "vehicles/assembly/VehicleExternalTextData.h"
@@ -20,10 +21,19 @@ namespace {
 constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
 }  // namespace
 
-void VehicleExternalTextDataManager::Awake() { Instance = this; }
+void VehicleExternalTextDataManager::Awake() {
+    Instance = this;
+    // The mod-folder scan lives below the vehicles layer; it hands "External Data" files to this catalogue.
+    AssetBundleManager::externalDataReader = [](const std::string& path) {
+        if (VehicleExternalTextDataManager* m = Instance)
+            if (auto data = ReadFile(path)) m->externalDataList.push_back(std::move(data));
+    };
+}
 
 void VehicleExternalTextDataManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance != this) return;
+    Instance = nullptr;
+    AssetBundleManager::externalDataReader = nullptr;
 }
 
 std::shared_ptr<VehicleExternalTextData> VehicleExternalTextDataManager::GetVehicleData(
