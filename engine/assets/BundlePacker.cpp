@@ -139,7 +139,9 @@ bool BundlePacker::Pack(const std::string& sourceDir, const std::string& outFile
                 continue;
             }
         }
-        if (AssetDecoder::IsBuiltInKind(a.type) || DataAssetRegistry::IsRegistered(a.type)) {
+        // Only the engine's own kinds are decoded here: data records may name other assets, which only the game
+        // can look up, so the same folder packs the same way whatever types the packing program registered.
+        if (AssetDecoder::IsBuiltInKind(a.type)) {
             AssetSource src{a.name, a.type, a.hasPayload ? &a.payload : nullptr, a.hasPayload ? nullptr : &bytes, nullptr};
             if (!AssetDecoder::Decode(src, why)) {
                 Debug::LogError(where + ": " + why);

@@ -9,7 +9,8 @@ namespace Engine {
 class BundlePacker {
 public:
     // Packs sourceDir (its bundle.json and the files that names) into outFile, checking everything as the
-    // loader does and decoding each asset of the engine's own kinds. Problems are logged naming the file and
+    // loader does and decoding each asset of the engine's own kinds (data records are checked when the game
+    // loads them, so the result never depends on the types the packing program has registered). Problems are logged naming the file and
     // field; on any error nothing is written and the result is false. Files bundle.json does not name are
     // left out with a warning.
     static bool Pack(const std::string& sourceDir, const std::string& outFile);

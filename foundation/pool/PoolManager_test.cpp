@@ -298,13 +298,8 @@ struct PoolBundleTest : ::testing::Test {
 TEST_F(PoolBundleTest, ModKindsWinOverTheTemplatesOwn) {
     const char* source = std::getenv("HALVORN_SOURCE_DIR");
     fs::path content = source ? fs::path(source) : fs::path(__FILE__).parent_path().parent_path().parent_path();
-    // The packer checks records without the bundle's other assets at hand, so it is given the pool resource as
-    // a type it leaves to the game, exactly as the halvorn-bundle tool sees it.
-    Engine::DataAssetRegistry::Unregister("PoolResource");
-    const bool packed = Engine::BundlePacker::Pack((content / "content/bundles/poolmanager.utility").string(),
-                                                   (dir / "packages/poolmanager.utility").string());
-    RegisterPoolTypes();
-    ASSERT_TRUE(packed);
+    ASSERT_TRUE(Engine::BundlePacker::Pack((content / "content/bundles/poolmanager.utility").string(),
+                                           (dir / "packages/poolmanager.utility").string()));
     ASSERT_TRUE(Engine::BundlePacker::WriteManifest((dir / "packages/packages").string(), (dir / "packages").string()));
 
     auto* services = Entity::Create("Services");

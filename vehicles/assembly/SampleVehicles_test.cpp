@@ -51,31 +51,6 @@ std::string Lower(std::string s) {
     return s;
 }
 
-const char* const kVehicleDataTypes[] = {"VehicleTextData",
-                                         "VehicleExternalTextData",
-                                         "VehicleTrackData",
-                                         "VehicleEngineSoundData",
-                                         "BulletVFX",
-                                         "BulletSound",
-                                         "PenetrateBullet",
-                                         "HEATBullet",
-                                         "ExplosionBullet",
-                                         "ATGMBullet",
-                                         "Bomb",
-                                         "TwinFireActionData",
-                                         "TDTurretAction",
-                                         "StrvTurretAction",
-                                         "SPGTurretAction",
-                                         "EquipmentBuffData"};
-
-// Packed as the build packs the content: the packer cannot look up a record's other assets, so it leaves the
-// vehicle records to be checked when the game loads them.
-bool PackAsTheBuildDoes(const fs::path& src, const fs::path& out) {
-    for (const char* t : kVehicleDataTypes) Engine::DataAssetRegistry::Unregister(t);
-    const bool ok = Engine::BundlePacker::Pack(src.string(), out.string());
-    RegisterVehiclesTypes();
-    return ok;
-}
 
 struct SampleVehiclesTest : ::testing::Test {
     TestSupport::TempDir dir;
@@ -108,7 +83,7 @@ struct SampleVehiclesTest : ::testing::Test {
     // Packs content/bundles/<folder> into the temporary bundle folder and returns the bundle file.
     fs::path Pack(const std::string& folder) {
         const fs::path out = packages() / folder;
-        EXPECT_TRUE(PackAsTheBuildDoes(SourceDir() / "content/bundles" / folder, out)) << folder;
+        EXPECT_TRUE(Engine::BundlePacker::Pack((SourceDir() / "content/bundles" / folder).string(), out.string())) << folder;
         return out;
     }
     void RunUntilIdle() {

@@ -76,31 +76,6 @@ void RegisterTypes() {
     RegisterVehiclesTypes();
 }
 
-const char* const kVehicleDataTypes[] = {"VehicleTextData",
-                                         "VehicleExternalTextData",
-                                         "VehicleTrackData",
-                                         "VehicleEngineSoundData",
-                                         "BulletVFX",
-                                         "BulletSound",
-                                         "PenetrateBullet",
-                                         "HEATBullet",
-                                         "ExplosionBullet",
-                                         "ATGMBullet",
-                                         "Bomb",
-                                         "TwinFireActionData",
-                                         "TDTurretAction",
-                                         "StrvTurretAction",
-                                         "SPGTurretAction",
-                                         "EquipmentBuffData"};
-
-// The packer decodes the data types it knows without a way to find the other assets of the bundle, so
-// records that name assets are packed as the build packs them: as types the game checks when it loads them.
-bool PackAsTheBuildDoes(const fs::path& src, const fs::path& out) {
-    for (const char* t : kVehicleDataTypes) Engine::DataAssetRegistry::Unregister(t);
-    const bool ok = Engine::BundlePacker::Pack(src.string(), out.string());
-    RegisterVehiclesTypes();
-    return ok;
-}
 
 }  // namespace
 
@@ -383,7 +358,7 @@ struct DataBundleTest : ::testing::Test {
             b["assets"].push_back({{"name", shell}, {"type", "PenetrateBullet"}, {"payload", {{"bulletVFX", "Fx"}}}});
         b["assets"].push_back({{"name", "Twin"}, {"type", "TwinFireActionData"}, {"payload", {{"twinTurretID", 1}}}});
         TestSupport::WriteFile(dir / "src" / name / "bundle.json", b.dump(1));
-        ASSERT_TRUE(PackAsTheBuildDoes(dir / "src" / name, packages() / name));
+        ASSERT_TRUE(Engine::BundlePacker::Pack((dir / "src" / name).string(), (packages() / name).string()));
     }
     void RunUntilIdle() {
         auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
