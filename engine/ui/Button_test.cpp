@@ -9,22 +9,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 
+#include "engine/ui/WidgetTestFixture.h"
+
 #include <gtest/gtest.h>
 
 using namespace Engine;
 
 namespace {
-struct WidgetButtonTest : ::testing::Test {
-    void SetUp() override {
-        Runtime::Reset();
-        Screen::Reset();
-        EventSystem::Current().Reset();
-    }
-    void TearDown() override {
-        EventSystem::Current().Reset();
-        Runtime::Reset();
-    }
-};
+struct WidgetButtonTest : WidgetTestFixture {};
 }  // namespace
 
 TEST_F(WidgetButtonTest, ClicksRunListenersOnceOnlyWhenTheButtonCanBeUsed) {

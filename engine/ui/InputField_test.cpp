@@ -11,6 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 
+#include "engine/ui/WidgetTestFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,17 +21,7 @@
 using namespace Engine;
 
 namespace {
-struct WidgetInputFieldTest : ::testing::Test {
-    void SetUp() override {
-        Runtime::Reset();
-        Screen::Reset();
-        EventSystem::Current().Reset();
-    }
-    void TearDown() override {
-        EventSystem::Current().Reset();
-        Runtime::Reset();
-    }
-};
+struct WidgetInputFieldTest : WidgetTestFixture {};
 }  // namespace
 
 TEST_F(WidgetInputFieldTest, ContentTypesFilterTypedAndSetText) {

@@ -7,6 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/WidgetTestFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <cmath>
@@ -15,17 +16,7 @@
 using namespace Engine;
 
 namespace {
-struct WidgetSliderTest : ::testing::Test {
-    void SetUp() override {
-        Runtime::Reset();
-        Screen::Reset();
-        EventSystem::Current().Reset();
-    }
-    void TearDown() override {
-        EventSystem::Current().Reset();
-        Runtime::Reset();
-    }
-};
+struct WidgetSliderTest : WidgetTestFixture {};
 }  // namespace
 
 TEST_F(WidgetSliderTest, ValuesAreClampedAndRoundedWhenWholeNumbersAreAsked) {
