@@ -1,5 +1,6 @@
 // Evaluation of an action's bindings, its phases, and the player's overrides.
 #include "engine/input/InputAction.h"
+#include "engine/core/StringUtil.h"
 
 #include "engine/core/Log.h"
 #include "engine/input/InputActionAsset.h"
@@ -16,11 +17,6 @@ namespace Engine {
 
 namespace {
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 }  // namespace
 
@@ -28,7 +24,7 @@ bool InputBinding::InGroup(std::string_view scheme) const {
     std::string_view rest = groups;
     while (!rest.empty()) {
         auto semi = rest.find(';');
-        if (EqualsNoCase(rest.substr(0, semi), scheme)) return true;
+        if (EqualsIgnoreCaseAscii(rest.substr(0, semi), scheme)) return true;
         if (semi == std::string_view::npos) break;
         rest.remove_prefix(semi + 1);
     }
@@ -57,8 +53,8 @@ bool InputAction::Load(std::string& error) {
             return false;
         }
         if (b.isComposite) {
-            if (EqualsNoCase(b.path, "1DAxis")) r.composite = Composite::Axis1D;
-            else if (EqualsNoCase(b.path, "2DVector")) r.composite = Composite::Vector2D;
+            if (EqualsIgnoreCaseAscii(b.path, "1DAxis")) r.composite = Composite::Axis1D;
+            else if (EqualsIgnoreCaseAscii(b.path, "2DVector")) r.composite = Composite::Vector2D;
             else {
                 error = where + ": unknown composite \"" + b.path + "\"";
                 return false;
@@ -70,12 +66,12 @@ bool InputAction::Load(std::string& error) {
             while (owner >= 0 && bindings_[owner].isPartOfComposite) --owner;
             const Composite c = owner >= 0 ? resolved_[owner].composite : Composite::None;
             const std::string& role = b.name;
-            if (c == Composite::Axis1D && EqualsNoCase(role, "negative")) r.part = Part::Negative;
-            else if (c == Composite::Axis1D && EqualsNoCase(role, "positive")) r.part = Part::Positive;
-            else if (c == Composite::Vector2D && EqualsNoCase(role, "up")) r.part = Part::Up;
-            else if (c == Composite::Vector2D && EqualsNoCase(role, "down")) r.part = Part::Down;
-            else if (c == Composite::Vector2D && EqualsNoCase(role, "left")) r.part = Part::Left;
-            else if (c == Composite::Vector2D && EqualsNoCase(role, "right")) r.part = Part::Right;
+            if (c == Composite::Axis1D && EqualsIgnoreCaseAscii(role, "negative")) r.part = Part::Negative;
+            else if (c == Composite::Axis1D && EqualsIgnoreCaseAscii(role, "positive")) r.part = Part::Positive;
+            else if (c == Composite::Vector2D && EqualsIgnoreCaseAscii(role, "up")) r.part = Part::Up;
+            else if (c == Composite::Vector2D && EqualsIgnoreCaseAscii(role, "down")) r.part = Part::Down;
+            else if (c == Composite::Vector2D && EqualsIgnoreCaseAscii(role, "left")) r.part = Part::Left;
+            else if (c == Composite::Vector2D && EqualsIgnoreCaseAscii(role, "right")) r.part = Part::Right;
             else {
                 error = where + ": \"" + role + "\" is not a part of " +
                         (owner >= 0 ? "the composite \"" + bindings_[owner].path + "\"" : std::string("any composite"));

@@ -1,5 +1,6 @@
 // Reading an action asset from its text, and look-ups in it.
 #include "engine/input/InputActionAsset.h"
+#include "engine/core/StringUtil.h"
 
 #include "engine/input/InputAction.h"
 #include "engine/input/InputActionMap.h"
@@ -17,11 +18,6 @@ namespace {
 
 using nlohmann::json;
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 // Reads an optional string field; false (with the reason) when it is there but not a string.
 bool Text(const json& o, const char* key, std::string& out, const std::string& where, std::string& error,
@@ -189,13 +185,13 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view te
 
 int InputActionAsset::FindControlSchemeIndex(std::string_view name) const {
     for (std::size_t i = 0; i < schemes_.size(); ++i)
-        if (EqualsNoCase(schemes_[i].name, name)) return static_cast<int>(i);
+        if (EqualsIgnoreCaseAscii(schemes_[i].name, name)) return static_cast<int>(i);
     return -1;
 }
 
 InputActionMap* InputActionAsset::FindActionMap(std::string_view nameOrId, bool throwIfNotFound) const {
     for (InputActionMap* m : mapPointers_)
-        if (m->name() == nameOrId || (!nameOrId.empty() && EqualsNoCase(m->id(), nameOrId))) return m;
+        if (m->name() == nameOrId || (!nameOrId.empty() && EqualsIgnoreCaseAscii(m->id(), nameOrId))) return m;
     if (throwIfNotFound)
         throw std::runtime_error("The action asset \"" + name_ + "\" has no action map \"" + std::string(nameOrId) + "\"");
     return nullptr;
@@ -207,7 +203,7 @@ InputAction* InputActionAsset::FindAction(std::string_view nameOrId, bool throwI
         if (InputActionMap* m = FindActionMap(nameOrId.substr(0, slash))) found = m->FindAction(nameOrId.substr(slash + 1));
     } else {
         for (InputAction* a : actions_)
-            if (!nameOrId.empty() && EqualsNoCase(a->id(), nameOrId)) {
+            if (!nameOrId.empty() && EqualsIgnoreCaseAscii(a->id(), nameOrId)) {
                 found = a;
                 break;
             }

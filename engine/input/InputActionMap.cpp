@@ -1,5 +1,6 @@
 // A group of actions enabled together.
 #include "engine/input/InputActionMap.h"
+#include "engine/core/StringUtil.h"
 
 #include "engine/input/InputAction.h"
 
@@ -8,19 +9,11 @@
 
 namespace Engine {
 
-namespace {
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-}  // namespace
-
 InputActionMap::~InputActionMap() = default;
 
 InputAction* InputActionMap::FindAction(std::string_view nameOrId) const {
     for (InputAction* a : actionPointers_)
-        if (a->name() == nameOrId || (!nameOrId.empty() && EqualsNoCase(a->id(), nameOrId))) return a;
+        if (a->name() == nameOrId || (!nameOrId.empty() && EqualsIgnoreCaseAscii(a->id(), nameOrId))) return a;
     return nullptr;
 }
 

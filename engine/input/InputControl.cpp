@@ -1,5 +1,6 @@
 // The table of controls and how each reads its device.
 #include "engine/input/InputControl.h"
+#include "engine/core/StringUtil.h"
 
 #include "engine/input/Gamepad.h"
 #include "engine/input/Joystick.h"
@@ -14,11 +15,7 @@ namespace Engine {
 
 namespace {
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
+std::string Lower(std::string_view s) { return ToLowerAscii(std::string(s)); }
 
 Vector2 Scalar(float v) { return {v, 0.0f}; }
 float On(bool b) { return b ? 1.0f : 0.0f; }

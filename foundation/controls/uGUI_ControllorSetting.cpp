@@ -2,6 +2,7 @@
 #include "foundation/controls/uGUI_ControllorSetting.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StringUtil.h"
 #include "engine/input/InputAction.h"
 #include "engine/input/InputActionAsset.h"
 #include "engine/input/InputActionMap.h"
@@ -39,11 +40,7 @@ std::shared_ptr<GameControl> SharedGameControl() {
 Engine::InputAction* FindById(GameControl& control, const std::string& id) {
     for (Engine::InputAction* a : control) {
         const std::string& own = a->id();
-        if (!id.empty() && own.size() == id.size() &&
-            std::equal(own.begin(), own.end(), id.begin(), [](char x, char y) {
-                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-            }))
-            return a;
+        if (!id.empty() && Engine::EqualsIgnoreCaseAscii(own, id)) return a;
     }
     return nullptr;
 }

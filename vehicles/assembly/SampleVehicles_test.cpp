@@ -2,6 +2,7 @@
 // override applied, each model carries every point the assembly wires and armour of known thickness, the
 // dedicated server's models match the client's, and the catalogue lists them.
 #include "engine/EngineTypes.h"
+#include "engine/core/StringUtil.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundlePacker.h"
 #include "engine/assets/DataAsset.h"
@@ -46,10 +47,6 @@ fs::path SourceDir() {
 
 const char* const kSamples[] = {"T-26", "M109", "Strv-103", "EBR-75"};
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 
 struct SampleVehiclesTest : ::testing::Test {
@@ -100,7 +97,7 @@ struct SampleVehiclesTest : ::testing::Test {
 }  // namespace
 
 TEST_F(SampleVehiclesTest, EachDataAssetLoadsThroughTheQueueWithItsOverrideApplied) {
-    for (const char* v : kSamples) Pack(Lower(v) + ".data");
+    for (const char* v : kSamples) Pack(Engine::ToLowerAscii(v) + ".data");
     ASSERT_TRUE(Engine::BundlePacker::WriteManifest((packages() / "packages").string(), packages().string()));
     // A player's override for the light tank; the other three have none.
     TestSupport::WriteFile(dir / "mods/External Data/T-26.txt",
@@ -195,8 +192,8 @@ TEST_F(SampleVehiclesTest, EachModelCarriesEveryPointTheAssemblyWiresAndKnownArm
     };
     for (const char* v : kSamples) {
         SCOPED_TRACE(v);
-        auto dataBundle = Engine::AssetBundle::LoadFromFile(Pack(Lower(v) + ".data").string());
-        auto modelBundle = Engine::AssetBundle::LoadFromFile(Pack(Lower(v) + "_pre.clientextramesh").string());
+        auto dataBundle = Engine::AssetBundle::LoadFromFile(Pack(Engine::ToLowerAscii(v) + ".data").string());
+        auto modelBundle = Engine::AssetBundle::LoadFromFile(Pack(Engine::ToLowerAscii(v) + "_pre.clientextramesh").string());
         ASSERT_TRUE(dataBundle && modelBundle);
         auto data = dataBundle->LoadAsset<VehicleTextData>(dataBundle->GetAllAssetNames().front());
         auto model = modelBundle->LoadAsset<Engine::EntityTemplate>(modelBundle->GetAllAssetNames().front());
@@ -252,10 +249,10 @@ TEST_F(SampleVehiclesTest, TheServersModelsAreTheClientsModels) {
     for (const char* v : kSamples) {
         const fs::path base = SourceDir() / "content/bundles";
         auto client = nlohmann::ordered_json::parse(
-            TestSupport::ReadFile(base / (Lower(v) + "_pre.clientextramesh/bundle.json")));
+            TestSupport::ReadFile(base / (Engine::ToLowerAscii(v) + "_pre.clientextramesh/bundle.json")));
         auto server = nlohmann::ordered_json::parse(
-            TestSupport::ReadFile(base / (Lower(v) + "_pre.masterextramesh/bundle.json")));
-        EXPECT_EQ(server["name"], Lower(v) + "_pre.masterextramesh");
+            TestSupport::ReadFile(base / (Engine::ToLowerAscii(v) + "_pre.masterextramesh/bundle.json")));
+        EXPECT_EQ(server["name"], Engine::ToLowerAscii(v) + "_pre.masterextramesh");
         client.erase("name");
         server.erase("name");
         EXPECT_EQ(client, server) << v;
