@@ -13,6 +13,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/scene/Scene.h"
+#include "foundation/bundles/AssetBundleManager.h"
+#include "foundation/catalogue/MapData.h"
+#include "foundation/catalogue/MapDataManager.h"
 #include "foundation/startup/StartUp.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +88,18 @@ TEST_F(DesktopStartScreenTest, TheStartScreenDrawsAndItsStartButtonTakesClicks) 
 
     int clicks = 0;
     button->onClick.Add([&] { ++clicks; });
+    Engine::Ref<StartUp> screen(startUp());
     ASSERT_TRUE(Engine::EventInjector::Click(cx, cy));
     ASSERT_TRUE(Engine::DesktopWindow::Frame(1.0f / 60.0f));
     EXPECT_EQ(clicks, 1);
+
+    // The click brings the garage map into the window and the start screen goes.
+    EXPECT_TRUE(RunWindowUntil(
+        [&] {
+            auto* maps = MapDataManager::Instance;
+            return !screen && !AssetBundleManager::isLoadingScene && maps && maps->currentMap &&
+                   maps->currentMap->mapName == "garage";
+        },
+        15.0f));
+    EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), "Garage");
 }
