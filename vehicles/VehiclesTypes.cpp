@@ -18,8 +18,17 @@
 #include "vehicles/ballistics/BulletSound.h"
 #include "vehicles/ballistics/BulletVFX.h"
 #include "vehicles/ballistics/HitBox.h"
+#include "vehicles/identity/Identity.h"
+#include "vehicles/marks/DamageStickManager.h"
+#include "vehicles/marks/VehicleDamageStickManager.h"
+#include "vehicles/terrain/TerrainManager.h"
 #include "vehicles/buffs/BuffData.h"
 #include "vehicles/buffs/EquipmentBuffManager.h"
+#include "vehicles/drive/TankTracksController.h"
+#include "vehicles/skidmarks/Skidmarks.h"
+#include "vehicles/skidmarks/WheelSkidmarks.h"
+#include "vehicles/sound/EngineSoundModule.h"
+#include "vehicles/state/VehicleState.h"
 #include "vehicles/fire/TankFireActionData.h"
 #include "vehicles/fire/TurretActionData.h"
 
@@ -62,10 +71,19 @@ void RegisterVehiclesTypes() {
 
     Engine::RegisterComponent<VehicleComponentsReferenceManager>("VehicleComponentsReferenceManager");
     Engine::RegisterComponent<HitBox>("HitBox");
+    Engine::RegisterComponent<Identity>("Identity");
+    Engine::RegisterComponent<TerrainManager>("TerrainManager");
+    Engine::RegisterComponent<DamageStickManager>("DamageStickManager");
+    Engine::RegisterComponent<VehicleDamageStickManager>("VehicleDamageStickManager");
     Engine::RegisterComponent<VehicleRemoveManagerModule>("VehicleRemoveManagerModule");
     Engine::RegisterComponent<VehicleExternalTextDataManager>("VehicleExternalTextDataManager");
     Engine::RegisterComponent<WheelOverrideManager>("WheelOverrideManager");
     Engine::RegisterComponent<EquipmentBuffManager>("EquipmentBuffManager");
+    Engine::RegisterComponent<TankTracksController>("TankTracksController");
+    Engine::RegisterComponent<EngineSoundModule>("EngineSoundModule");
+    Engine::RegisterComponent<VehicleState>("VehicleState");
+    Engine::RegisterComponent<Skidmarks>("Skidmarks");
+    Engine::RegisterComponent<WheelSkidmarks>("WheelSkidmarks");
 }
 
 }  // namespace Halvorn::Core

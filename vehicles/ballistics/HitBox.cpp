@@ -1,0 +1,142 @@
+// The armour test and the hit reports of one armour box.
+#include "vehicles/ballistics/HitBox.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Entity.h"
+#include "vehicles/assembly/BaseInitSystem.h"
+#include "vehicles/ballistics/BaseFireSystem.h"
+#include "vehicles/ballistics/BasePlayerState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace Halvorn::Core {
+
+namespace {
+
+// The ray behind a spaced plate looks this far for the plate it adds to.
+constexpr float kSpacedLookBehind = 5.0f;
+
+int HitBoxMask() {
+    const int layer = Engine::LayerMask::NameToLayer("HitBox");
+    return layer < 0 ? 0 : 1 << layer;
+}
+
+}  // namespace
+
+double HitBox::ImpactCos(double angleDegrees) {
+    const double a = std::clamp(angleDegrees, 0.0, 90.0) * std::numbers::pi / 180.0;
+    return std::max(std::cos(a), 1e-6);
+}
+
+void HitBox::Initialized(BaseInitSystem* owner) {
+    m_baseInitSystem = owner;
+    m_basePlayerState = owner ? owner->basePlayerState.get() : nullptr;
+    if (!owner) Engine::Debug::LogWarning("HitBox '" + entity()->name + "': set up without an owner vehicle");
+    if (auto* mesh = GetComponent<Engine::MeshCollider>()) {
+        Engine::Entity* center = Engine::Entity::Create("Center", &transform());
+        center->transform().SetPosition(mesh->bounds().center);
+        CenterBound = center;
+    }
+    const int layer = Engine::LayerMask::NameToLayer("HitBox");
+    if (layer >= 0) entity()->layer = layer;
+    else Engine::Debug::LogError("HitBox: no physics layer is named 'HitBox'; shells will not see the armour");
+    entity()->tag = "HitBox";
+    entity()->SetActive(true);
+}
+
+float HitBox::ApplyPenetrateDamage(BaseFireSystem* attacker, const Engine::Vector3& direction,
+                                   const Engine::Vector3& point, float angle, int penetration, int damage,
+                                   std::int16_t caliber) {
+    if (isFakeHitBox) return 0.0f;
+    double effective = Armor / ImpactCos(angle);
+    if (hitBoxType == HitBoxType::IntermittentArmor) {
+        const Engine::Vector3 dir = Engine::Math::Normalized(direction);
+        Engine::RaycastHit behind;
+        HitBox* next = nullptr;
+        if (Engine::Physics::Raycast(point + dir * 0.01f, dir, behind, kSpacedLookBehind, HitBoxMask()) &&
+            behind.collider)
+            next = behind.collider->GetComponent<HitBox>();
+        // A soldier's hit zone behind the plate counts as nothing behind it.
+        if (!next || next->hitBoxType == HitBoxType::IntermittentArmor) {
+            BlockedReport(Blocked::OnlySpaced, attacker);
+            return 0.0f;
+        }
+        effective += next->Armor / ImpactCos(Engine::Math::Angle(-dir, behind.normal));
+    }
+    // Rounded to a millionth so that cos(60) = 0.5000000000000001 still makes 50 count as exactly 100.
+    effective = std::round(effective * 1e6) / 1e6;
+    const bool overmatch = hitBoxType == HitBoxType::Simple && 3 * Armor < caliber;
+    if (effective < penetration || overmatch) {
+        DamageReport(damage, angle * std::numbers::pi_v<float> / 180.0f, attacker);
+        return static_cast<float>(damage);
+    }
+    BlockedReport(Blocked::NotPierced, attacker);
+    return 0.0f;
+}
+
+void HitBox::ApplyExplosionDamage(BaseFireSystem* attacker, int damage) {
+    if (isFakeHitBox) return;
+    if (damage != 0) DamageReport(damage, 0.0f, attacker);
+    else BlockedReport(Blocked::NotPierced, attacker);
+}
+
+void HitBox::ApplyRicochet(BaseFireSystem* attacker, int) {
+    if (isFakeHitBox) return;
+    BlockedReport(Blocked::Ricochet, attacker);
+}
+
+void HitBox::DamageReport(int damage, float angleRadians, BaseFireSystem* attacker) {
+    if (isFakeHitBox || !CheckIsActive()) return;
+    if (!m_basePlayerState) {
+        Engine::Debug::LogWarning("HitBox '" + entity()->name + "': hit before its vehicle set it up");
+        return;
+    }
+    m_basePlayerState->ApplyHitBoxDamage(damage, angleRadians, attacker, this);
+}
+
+void HitBox::BlockedReport(Blocked kind, BaseFireSystem* attacker) {
+    if (!CheckIsActive()) return;
+    static const char* const kTexts[] = {"OnlyHitSpaceArmor", "NotPierced", "OnRicochet"};
+    if (attacker && attacker->isShowHitDamage)
+        PutInfoToHitInfo(transform().position(), transform().rotation(), kTexts[static_cast<int>(kind)]);
+    if (m_basePlayerState) {
+        if (kind == Blocked::Ricochet) m_basePlayerState->OnRicochet(attacker, this);
+        else m_basePlayerState->OnNotBreakDown(attacker, this);
+    }
+    if (attacker) {
+        if (kind == Blocked::Ricochet) attacker->Ricochet();
+        else attacker->NotPierced(Armor);
+    }
+}
+
+void HitBox::BasePlayerStateHittedCallBack(BaseFireSystem*, int damage) {
+    PutInfoToHitInfo(transform().position(), transform().rotation(), "- " + std::to_string(damage));
+}
+
+void HitBox::BasePlayerStateGodModeCallBack(BaseFireSystem* attacker) {
+    if (attacker && attacker->isShowHitDamage)
+        PutInfoToHitInfo(transform().position(), transform().rotation(), "InGodMode");
+}
+
+void HitBox::BasePlayerStateHitFriendCallBack(BaseFireSystem* attacker) {
+    if (attacker && attacker->isShowHitDamage)
+        PutInfoToHitInfo(transform().position(), transform().rotation(), "HitFriend");
+}
+
+void HitBox::PutInfoToHitInfo(const Engine::Vector3& position, const Engine::Quaternion&, const std::string& text) {
+    auto* info = Engine::Entity::Create("HitInfo")->AddComponent<HitBoxInfoOut>();
+    info->target = position;
+    info->value = text;
+}
+
+void HitBoxInfoOut::Start() {
+    // The label itself belongs to the battle display; the text object lives as long as a label would.
+    Engine::Destroy(entity(), 3.5f);
+}
+
+}  // namespace Halvorn::Core
