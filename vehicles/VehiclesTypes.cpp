@@ -24,6 +24,7 @@
 #include "vehicles/terrain/TerrainManager.h"
 #include "vehicles/buffs/BuffData.h"
 #include "vehicles/buffs/EquipmentBuffManager.h"
+#include "vehicles/drive/PlayerTracksController.h"
 #include "vehicles/drive/TankTracksController.h"
 #include "vehicles/skidmarks/Skidmarks.h"
 #include "vehicles/skidmarks/WheelSkidmarks.h"
@@ -80,6 +81,7 @@ void RegisterVehiclesTypes() {
     Engine::RegisterComponent<WheelOverrideManager>("WheelOverrideManager");
     Engine::RegisterComponent<EquipmentBuffManager>("EquipmentBuffManager");
     Engine::RegisterComponent<TankTracksController>("TankTracksController");
+    Engine::RegisterComponent<PlayerTracksController>("PlayerTracksController");
     Engine::RegisterComponent<EngineSoundModule>("EngineSoundModule");
     Engine::RegisterComponent<VehicleState>("VehicleState");
     Engine::RegisterComponent<Skidmarks>("Skidmarks");

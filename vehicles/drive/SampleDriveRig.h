@@ -89,7 +89,9 @@ inline void ApplyOfficialWheel(Engine::WheelCollider& w) {
 }
 
 // Builds one sample vehicle's drive standing at `position` (its wheels just above the ground) facing +Z.
-// Returns an empty Vehicle, with a log line, when its bundles cannot be read.
+// Returns an empty Vehicle, with a log line, when its bundles cannot be read. Drive is the drive component to
+// add: the plain drive, or the player's drive input on top of it.
+template <class Drive = TankTracksController>
 inline Vehicle Build(const std::string& name, const Engine::Vector3& position, bool officialWheels = false) {
     Vehicle v;
     auto dataBundle = OpenBundle(name + ".data");
@@ -109,7 +111,7 @@ inline Vehicle Build(const std::string& name, const Engine::Vector3& position, b
     if (!v.body) v.body = v.root->AddComponent<Engine::Rigidbody>();
     auto* refs = v.root->GetComponent<VehicleComponentsReferenceManager>();
 
-    auto* drive = v.root->AddComponent<TankTracksController>();
+    auto* drive = v.root->AddComponent<Drive>();
     if (refs) {
         drive->vehicleDynamicsTransform = refs->VehicleDynamics;
         drive->COM = refs->CenterOfGravity;
