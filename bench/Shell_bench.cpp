@@ -54,11 +54,6 @@ Scene Build() {
     Engine::Runtime::Reset();
     Engine::PhysicsWorld::Reset();
     Engine::RegisterEngineTypes();
-    if (!Engine::ComponentRegistry::Contains("Rigidbody")) Engine::RegisterComponent<Engine::Rigidbody>("Rigidbody");
-    if (!Engine::ComponentRegistry::Contains("BoxCollider"))
-        Engine::RegisterComponent<Engine::BoxCollider>("BoxCollider");
-    if (!Engine::ComponentRegistry::Contains("WheelCollider"))
-        Engine::RegisterComponent<Engine::WheelCollider>("WheelCollider");
     RegisterVehiclesTypes();
     int layer = 8;
     for (const char* n : {"Terrian", "HitBox", "Building", "RagDoll"}) {

@@ -57,13 +57,6 @@ struct SampleVehiclesTest : ::testing::Test {
         Engine::Runtime::Reset();
         AssetBundleManager::ResetStatics();
         Engine::RegisterEngineTypes();
-        // The models' bodies and armour colliders, where the engine does not name them yet.
-        if (!Engine::ComponentRegistry::Contains("Rigidbody"))
-            Engine::RegisterComponent<Engine::Rigidbody>("Rigidbody");
-        if (!Engine::ComponentRegistry::Contains("BoxCollider"))
-            Engine::RegisterComponent<Engine::BoxCollider>("BoxCollider");
-        if (!Engine::ComponentRegistry::Contains("WheelCollider"))
-            Engine::RegisterComponent<Engine::WheelCollider>("WheelCollider");
         RegisterVehiclesTypes();
         Engine::Platform::SetCurrent(Engine::RuntimePlatform::LinuxPlayer);
         fs::create_directories(dir / "halvorn_Data");

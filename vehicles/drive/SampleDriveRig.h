@@ -43,11 +43,6 @@ inline void ResetWorld() {
     Engine::Runtime::Reset();
     Engine::PhysicsWorld::Reset();
     Engine::RegisterEngineTypes();
-    if (!Engine::ComponentRegistry::Contains("Rigidbody")) Engine::RegisterComponent<Engine::Rigidbody>("Rigidbody");
-    if (!Engine::ComponentRegistry::Contains("BoxCollider"))
-        Engine::RegisterComponent<Engine::BoxCollider>("BoxCollider");
-    if (!Engine::ComponentRegistry::Contains("WheelCollider"))
-        Engine::RegisterComponent<Engine::WheelCollider>("WheelCollider");
     RegisterVehiclesTypes();
 }
 
