@@ -121,10 +121,18 @@ TEST_F(AccountTest, ALogInThatSucceedsKeepsTheE_mailInThePreferencesAndThePasswo
     ui = MakePanel();
     AccountManagerUI::Init(ui);
     TestSupport::LogCapture log;
+    // The server holds its answer until the pending state has been looked at: on a busy machine the whole
+    // exchange could otherwise finish before the click returns.
+    std::atomic<bool> release{false};
+    reply = [&release](const TestHttpsServer::Request&) {
+        for (int i = 0; i < 5000 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return Json(R"({"content":"Welcome","state":true})");
+    };
     TypeAndLogIn(kEmail, kPassword);
     EXPECT_EQ(ui->pendingText->text, "Request Login");
     EXPECT_TRUE(pendingShown());
     EXPECT_FALSE(barShown()) << "one log-in at a time: the button is hidden while it runs";
+    release = true;
 
     ASSERT_TRUE(WaitForReply());
     EXPECT_EQ(info(), "Login Succeed");
