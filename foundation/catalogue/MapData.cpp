@@ -1,6 +1,8 @@
 // Map catalogue entries.
 #include "foundation/catalogue/MapData.h"
 
+#include "engine/serial/ReflectCopy.h"
+
 #include <algorithm>
 
 namespace Halvorn::Core {
@@ -17,13 +19,7 @@ std::shared_ptr<MapData> MapData::Clone() const {
                                                             : nullptr);
     if (!copy) copy = std::make_shared<MapData>();
     copy->name = name;
-    copy->mapName = mapName;
-    copy->sceneCameraPos = sceneCameraPos;
-    copy->sceneCameraRot = sceneCameraRot;
-    copy->mapSeason = mapSeason;
-    copy->supportModes = supportModes;
-    copy->buildInfo = buildInfo;
-    copy->rtsMapData = rtsMapData;
+    Engine::CopyReflectedFields(*this, *copy);
     return copy;
 }
 
