@@ -10,6 +10,8 @@
 #include "engine/scene/Runtime.h"
 #include "tests/support/TestSupport.h"
 
+#include "foundation/bundles/AssetQueueTestFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,25 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct AssetQueueTest : ::testing::Test {
-    TestSupport::TempDir dir;
-    fs::path packages() const { return dir / "packages"; }
-
-    void SetUp() override {
-        Engine::Runtime::Reset();
-        AssetBundleManager::ResetStatics();
-        Engine::Platform::SetCurrent(Engine::RuntimePlatform::LinuxPlayer);
-        fs::create_directories(dir / "halvorn_Data");
-        fs::create_directories(packages());
-        Engine::Paths::SetDataPath((dir / "halvorn_Data").string());
-        Engine::Paths::SetPersistentDataPath((dir / "player").string());
-    }
-    void TearDown() override {
-        Engine::Runtime::Reset();
-        AssetBundleManager::ResetStatics();
-        Engine::Paths::Reset();
-        Engine::Platform::Reset();
-    }
+struct AssetQueueTest : AssetQueueTestFixture {
 
     // A bundle holding one text asset per entry of `texts`, depending on `deps`.
     void MakeBundle(const fs::path& out, const std::string& name, const std::vector<std::string>& texts,
@@ -61,20 +45,6 @@ struct AssetQueueTest : ::testing::Test {
         auto* loader = Engine::Entity::Create("AssetLoader")->AddComponent<AssetLoader>();
         loader->Init();
         return loader;
-    }
-    // Steps frames until the queue is empty and idle. Bundles open on loader threads, so frames are spaced
-    // out a little in real time; the bound is generous and only ends a hung test.
-    int RunUntilIdle() {
-        int frames = 0;
-        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < giveUp &&
-               (AssetBundleManager::hasTaskToFinish || !AssetBundleManager::assetTaskQueue.empty())) {
-            Engine::Runtime::Frame(1.0f / 60.0f);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-            ++frames;
-        }
-        for (int i = 0; i < 3; ++i) Engine::Runtime::Frame(1.0f / 60.0f);
-        return frames;
     }
     static std::string TextOf(const Engine::AssetPtr& a) {
         auto t = Engine::AssetCast<Engine::TextAsset>(a);

@@ -28,6 +28,8 @@
 #include "vehicles/assembly/VehicleTextData.h"
 #include "vehicles/ballistics/HitBox.h"
 
+#include "foundation/bundles/AssetQueueTestFixture.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -49,41 +51,17 @@ const char* const kSamples[] = {"T-26", "M109", "Strv-103", "EBR-75"};
 
 
 
-struct SampleVehiclesTest : ::testing::Test {
-    TestSupport::TempDir dir;
-    fs::path packages() const { return dir / "packages"; }
-
+struct SampleVehiclesTest : AssetQueueTestFixture {
     void SetUp() override {
-        Engine::Runtime::Reset();
-        AssetBundleManager::ResetStatics();
+        AssetQueueTestFixture::SetUp();
         Engine::RegisterEngineTypes();
         RegisterVehiclesTypes();
-        Engine::Platform::SetCurrent(Engine::RuntimePlatform::LinuxPlayer);
-        fs::create_directories(dir / "halvorn_Data");
-        fs::create_directories(packages());
-        Engine::Paths::SetDataPath((dir / "halvorn_Data").string());
-        Engine::Paths::SetPersistentDataPath((dir / "player").string());
-    }
-    void TearDown() override {
-        Engine::Runtime::Reset();
-        AssetBundleManager::ResetStatics();
-        Engine::Paths::Reset();
-        Engine::Platform::Reset();
     }
     // Packs content/bundles/<folder> into the temporary bundle folder and returns the bundle file.
     fs::path Pack(const std::string& folder) {
         const fs::path out = packages() / folder;
         EXPECT_TRUE(Engine::BundlePacker::Pack((SourceDir() / "content/bundles" / folder).string(), out.string())) << folder;
         return out;
-    }
-    void RunUntilIdle() {
-        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < giveUp &&
-               (AssetBundleManager::hasTaskToFinish || !AssetBundleManager::assetTaskQueue.empty())) {
-            Engine::Runtime::Frame(1.0f / 60.0f);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        for (int i = 0; i < 3; ++i) Engine::Runtime::Frame(1.0f / 60.0f);
     }
 };
 

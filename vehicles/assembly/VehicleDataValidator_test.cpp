@@ -15,6 +15,8 @@
 #include "vehicles/assembly/VehicleComponentsReferenceManager.h"
 #include "vehicles/assembly/VehicleTextData.h"
 
+#include "foundation/bundles/AssetQueueTestFixture.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -331,23 +333,10 @@ TEST_F(ModelTest, MissingPointsShortWheelListsAndTooFewGunsAreNamed) {
 
 namespace {
 
-struct DataBundleTest : ::testing::Test {
-    TestSupport::TempDir dir;
-    fs::path packages() const { return dir / "packages"; }
+struct DataBundleTest : AssetQueueTestFixture {
     void SetUp() override {
-        RegisterTypes();
-        AssetBundleManager::ResetStatics();
-        Engine::Platform::SetCurrent(Engine::RuntimePlatform::LinuxPlayer);
-        fs::create_directories(dir / "halvorn_Data");
-        fs::create_directories(packages());
-        Engine::Paths::SetDataPath((dir / "halvorn_Data").string());
-        Engine::Paths::SetPersistentDataPath((dir / "player").string());
-    }
-    void TearDown() override {
-        Engine::Runtime::Reset();
-        AssetBundleManager::ResetStatics();
-        Engine::Paths::Reset();
-        Engine::Platform::Reset();
+        AssetQueueTestFixture::SetUp();
+        RegisterVehiclesTypes();
     }
     void Bundle(const std::string& name, const OJson& vehicle) {
         OJson b = {{"name", name}, {"assets", OJson::array()}};
@@ -359,15 +348,6 @@ struct DataBundleTest : ::testing::Test {
         b["assets"].push_back({{"name", "Twin"}, {"type", "TwinFireActionData"}, {"payload", {{"twinTurretID", 1}}}});
         TestSupport::WriteFile(dir / "src" / name / "bundle.json", b.dump(1));
         ASSERT_TRUE(Engine::BundlePacker::Pack((dir / "src" / name).string(), (packages() / name).string()));
-    }
-    void RunUntilIdle() {
-        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < giveUp &&
-               (AssetBundleManager::hasTaskToFinish || !AssetBundleManager::assetTaskQueue.empty())) {
-            Engine::Runtime::Frame(1.0f / 60.0f);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        for (int i = 0; i < 3; ++i) Engine::Runtime::Frame(1.0f / 60.0f);
     }
 };
 
