@@ -86,6 +86,13 @@ void RegisterVehiclesTypes() {
     Engine::RegisterComponent<VehicleState>("VehicleState");
     Engine::RegisterComponent<Skidmarks>("Skidmarks");
     Engine::RegisterComponent<WheelSkidmarks>("WheelSkidmarks");
+
+    RegisterGunTypes();
+    RegisterLayingTypes();
+    RegisterLookTypes();
+    RegisterTrackTypes();
+    RegisterBotTypes();
+    RegisterAssemblyTypes();
 }
 
 }  // namespace Halvorn::Core

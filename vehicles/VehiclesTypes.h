@@ -5,4 +5,12 @@ namespace Halvorn::Core {
 
 void RegisterVehiclesTypes();
 
+// Each part of the vehicles layer registers its own types; RegisterVehiclesTypes calls them all.
+void RegisterGunTypes();
+void RegisterLayingTypes();
+void RegisterLookTypes();
+void RegisterTrackTypes();
+void RegisterBotTypes();
+void RegisterAssemblyTypes();
+
 }  // namespace Halvorn::Core

@@ -3,13 +3,25 @@
 #pragma once
 
 #include "engine/assets/DataAsset.h"
+#include "engine/core/Object.h"
 #include "engine/serial/Reflect.h"
 
+#include <memory>
+
 namespace Halvorn::Core {
+
+class TankFire;
 
 class TankFireActionData : public Engine::DataAsset {
 public:
     HALVORN_REFLECT(TankFireActionData)
+
+    // A copy of the same kind for one gun, every listed field taken over.
+    virtual std::shared_ptr<TankFireActionData> Clone() const;
+    virtual void OnIntialized(TankFire& gun) {}
+    // Before each shot's shells (and, for a magazine, whenever the between-shot timer has run out).
+    virtual void OnBeforeFired() {}
+    virtual void OnAfterFired() {}
 };
 
 class TwinFireActionData : public TankFireActionData {
@@ -20,6 +32,12 @@ public:
     int twinTurretID = 0;
 
     HALVORN_REFLECT_DERIVED(TwinFireActionData, TankFireActionData, twinFireDelay, twinTurretID)
+
+    Engine::Ref<TankFire> currentTankFire;
+
+    std::shared_ptr<TankFireActionData> Clone() const override;
+    void OnIntialized(TankFire& gun) override;
+    void OnBeforeFired() override;
 };
 
 }  // namespace Halvorn::Core

@@ -4,21 +4,52 @@
 #pragma once
 
 #include "engine/assets/DataAsset.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/serial/Reflect.h"
 
+#include <memory>
+#include <vector>
+
+namespace Engine {
+class Text;
+class WheelCollider;
+}  // namespace Engine
+
 namespace Halvorn::Core {
+
+class TankInitSystem;
+class TurretController;
 
 class TurretActionData : public Engine::DataAsset {
 public:
     // Set by the bot host: a bot drives the hull itself.
     bool isBotControl = false;
     HALVORN_REFLECT(TurretActionData, isBotControl)
+
+    // A copy of the same kind for one turret, every listed field taken over.
+    virtual std::shared_ptr<TurretActionData> Clone() const;
+    // The turret this copy serves, once it is set up.
+    virtual void OnIntialized(TurretController& controller) {}
+    // After each laying step of that turret.
+    virtual void OnUpdated() {}
 };
 
 // Turns the hull toward a target the gun cannot reach, while the driver gives no input.
 class TDTurretAction : public TurretActionData {
 public:
     HALVORN_REFLECT_DERIVED(TDTurretAction, TurretActionData)
+
+    Engine::Ref<TankInitSystem> tankInitSystem;
+    Engine::Ref<TurretController> currentController;
+
+    std::shared_ptr<TurretActionData> Clone() const override;
+    void OnIntialized(TurretController& controller) override;
+    void OnUpdated() override;
+
+protected:
+    // The hull turn toward a target the turret cannot reach.
+    void HullAim();
 };
 
 // Normal and attacking ("Sniper Mode") suspension of a turretless tank that lays its gun by tilting the hull.
@@ -34,6 +65,23 @@ public:
     float maxElevateAnglePerSecond = 0.1f;
     HALVORN_REFLECT_DERIVED(StrvTurretAction, TDTurretAction, maxNormalSpeed, maxAttackingSpeed, normalSuspension,
                             attackingSuspension, maxElevateAnglePerSecond)
+
+    // (normal mode now): the user switched modes; the network game sends it on.
+    Engine::Event<bool> OnUserToggleState;
+    bool isAttackingMode = false;
+    std::vector<Engine::Ref<Engine::WheelCollider>> wheelColliders, frontWheels, backWheels;
+    // Current tilt offset, metres.
+    float suspensionDis = 0.0f;
+    Engine::Ref<Engine::Text> currentState;
+    bool isPlayerControl = false;
+
+    std::shared_ptr<TurretActionData> Clone() const override;
+    void OnIntialized(TurretController& controller) override;
+    void OnUpdated() override;
+    void SwichMode();
+    void OnSwitchToNormalMode();
+    void OnSwitchToAttackingMode();
+    void ElvateWheels(float delta);
 };
 
 // Aims a self-propelled gun by a predicted impact point.
@@ -42,6 +90,17 @@ public:
     // Farthest horizontal distance of the aiming camera's point, metres.
     float maxDistance = 450.0f;
     HALVORN_REFLECT_DERIVED(SPGTurretAction, TDTurretAction, maxDistance)
+
+    // An obstacle lies on the predicted path.
+    bool hasObstacles = false;
+    // The aim point is beyond the gun's reach (the aim is held at 45 degrees).
+    bool isOutOfRange = false;
+
+    std::shared_ptr<TurretActionData> Clone() const override;
+    void OnIntialized(TurretController& controller) override;
+    void OnUpdated() override;
+    void ToggleGodView();
+    void ToggleView();
 };
 
 }  // namespace Halvorn::Core

@@ -1,0 +1,126 @@
+// A complete ground vehicle made from an empty entity: the vehicle's data asset and model come from their
+// bundles through the asset queue, the model is instantiated under the entity, mod overrides and equipment
+// are folded into the vehicle's own copy of the parameters, and every part is added and wired (drive,
+// identity, one turret and one gun per weapon, camera for the local player, engine sound, effects, vehicle
+// state, tracks, armour boxes, the state component of the role). The spawner then hears onVehicleLoaded.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "foundation/stores/AchievementData.h"
+#include "vehicles/assembly/BaseInitSystem.h"
+#include "vehicles/assembly/VehicleComponentsReferenceManager.h"
+#include "vehicles/assembly/VehicleTextData.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class Camera;
+class Entity;
+class Material;
+class Rigidbody;
+}  // namespace Engine
+
+namespace Halvorn::Core {
+
+class BotLogic;
+class BuffManager;
+class EquipmentBuffData;
+class HitBox;
+class Identity;
+class PlayerCamera;
+class PlayerState;
+class PlayerTracksController;
+class TankFire;
+class TurretController;
+class VehicleDamageStickManager;
+class VehicleFireCrossEffect;
+class VehicleRemoveManagerModule;
+
+// One gun: its fire system and its turret.
+struct FireSystemConfigure {
+    Engine::Ref<TankFire> tankFire;
+    Engine::Ref<TurretController> turretController;
+};
+
+// The identity, state and camera of the vehicle assembled last that is not a bot.
+struct PlayerGameData {
+    static inline Engine::Ref<Identity> playerIdentity;
+    static inline Engine::Ref<PlayerState> playerState;
+    static inline Engine::Ref<Engine::Camera> playerCamera;
+    static void Reset() {
+        playerIdentity = nullptr;
+        playerState = nullptr;
+        playerCamera = nullptr;
+    }
+};
+
+class TankInitSystem : public BaseInitSystem {
+public:
+    // The parts of the assembled vehicle.
+    struct VehicleComponents {
+        Engine::Ref<PlayerTracksController> playerTracksController;
+        Engine::Ref<PlayerCamera> vehicleCamera;
+        Engine::Ref<Engine::Camera> mainCamera;
+        // Entry 0 is the main gun.
+        std::vector<FireSystemConfigure> fireSystemList;
+        Engine::Ref<Identity> identity;
+        Engine::Ref<PlayerState> playerState;
+        Engine::Ref<BasePlayerState> basePlayerState;
+        std::shared_ptr<BuffManager> buffManager;
+        Engine::Ref<VehicleDamageStickManager> damageStickManager;
+        std::vector<Engine::Ref<HitBox>> HitBoxes;
+        Engine::Ref<Engine::Rigidbody> rigidbody;
+        Engine::Ref<VehicleFireCrossEffect> vehicleFireCrossEffect;
+        std::vector<std::shared_ptr<Engine::Material>> vehicleMats;
+
+        // Valid once the guns are made.
+        TankFire* mainTankFire() const;
+        TurretController* mainTurretController() const;
+    };
+
+    // The instantiated model, a child of this entity.
+    Engine::Ref<Engine::Entity> InstanceMesh;
+    // This vehicle's own copy of its data asset.
+    std::shared_ptr<VehicleTextData> vehicleTextData;
+    bool ShowHitBoxInspecter = true;
+    // Link-by-link tracks even for a vehicle that is not the player's (the garage display).
+    bool isForceAdvanceTrack = false;
+    Engine::Ref<VehicleRemoveManagerModule> vehicleRemoveManagerModule;
+    Engine::Ref<VehicleComponentsReferenceManager> referenceManager;
+    VehicleComponents vehicleComponents;
+    // A bot's behaviour, set by the spawner.
+    std::shared_ptr<BotLogic> thinkLogic;
+    // Mounted equipment, set by the spawner.
+    std::vector<std::shared_ptr<EquipmentBuffData>> equipmentBuffDataList;
+    // Camouflage choice; none keeps the model's paint.
+    std::optional<VehicleCamoData> vehicleCamoData;
+    // Guns without dispersion get 0.56 (offline bot spawners).
+    bool isForceDispersion = false;
+
+    // Starts the assembly once; it completes in a later frame.
+    void InitTankInitSystem();
+    bool HasInited() const { return hasInited; }
+
+    // The vehicle copy's parameter blocks (valid once the data asset is in).
+    PlayerTankControllerParameter& PTCParameter();
+    PlayerStateParameter& PSParameter();
+    TankFireParameter TFParameter() const;
+    MouseTurretParameter MTParameter() const;
+
+    // Parts of the assembly, public for the tests.
+    Engine::Entity* CreateWrapper(Engine::Entity* t);
+    std::vector<Engine::Ref<Engine::Entity>> CreateTrack(bool isLeft, Engine::Entity* parent,
+                                                         PlayerTracksController& drive);
+    void UpdateCameraHeight(const Engine::Vector3& defaultPivot);
+
+    void OnDestroy() override;
+
+private:
+    bool hasInited = false;
+};
+
+}  // namespace Halvorn::Core

@@ -1,0 +1,8 @@
+// Registration of the bot host and the bot logic base by name.
+#include "vehicles/VehiclesTypes.h"
+
+namespace Halvorn::Core {
+
+void RegisterBotTypes() {}
+
+}  // namespace Halvorn::Core
