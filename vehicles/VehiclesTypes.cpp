@@ -93,6 +93,7 @@ void RegisterVehiclesTypes() {
     RegisterTrackTypes();
     RegisterBotTypes();
     RegisterAssemblyTypes();
+    RegisterCameraTypes();
 }
 
 }  // namespace Halvorn::Core

@@ -12,5 +12,6 @@ void RegisterLookTypes();
 void RegisterTrackTypes();
 void RegisterBotTypes();
 void RegisterAssemblyTypes();
+void RegisterCameraTypes();
 
 }  // namespace Halvorn::Core

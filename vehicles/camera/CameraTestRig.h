@@ -1,0 +1,168 @@
+// Test helpers for the player camera: a bare vehicle (camera pivot, turret mesh, muzzle point) with the built-in
+// camera template instantiated on it and wired the way the ground-vehicle assembly wires it, plus walls on the
+// content's layers.
+#pragma once
+
+#include "engine/EngineTypes.h"
+#include "engine/assets/EntityTemplate.h"
+#include "engine/assets/Resources.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Time.h"
+#include "foundation/FoundationTypes.h"
+#include "foundation/controls/uGUI_ControllorSetting.h"
+#include "foundation/input/GameControl.h"
+#include "foundation/settings/uGUI_QualitySetting.h"
+#include "foundation/touch/MouseLockModule.h"
+#include "vehicles/VehiclesTypes.h"
+#include "vehicles/camera/PlayerCamera.h"
+#include "vehicles/camera/VehicleControlEvents.h"
+#include "vehicles/camera/VehicleFireCrossEffect.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Halvorn::Core::CameraTest {
+
+inline constexpr float kFrame = 1.0f / 60.0f;
+
+// The data folder holding the built-in resources: the staged game's, else the checkout's.
+inline std::string DataDir() {
+    namespace fs = std::filesystem;
+    if (const char* game = std::getenv("HALVORN_GAME_DIR")) {
+        const fs::path staged = fs::path(game) / "halvorn_Data";
+        if (fs::exists(staged / "Resources/MainCamera.json")) return staged.string();
+    }
+    if (const char* source = std::getenv("HALVORN_SOURCE_DIR")) return (fs::path(source) / "content/halvorn_Data").string();
+    return (fs::path(__FILE__).parent_path().parent_path().parent_path() / "content/halvorn_Data").string();
+}
+
+// Names the content's layers the camera looks at.
+inline void NameLayers() {
+    int layer = 8;
+    for (const char* n : {"Terrian", "HitBox", "Building"}) {
+        if (Engine::LayerMask::NameToLayer(n) >= 0) continue;
+        while (!Engine::LayerMask::LayerToName(layer).empty()) ++layer;
+        Engine::LayerMask::SetLayerName(layer, n);
+    }
+}
+
+// A static box on a named layer.
+inline Engine::Entity* Wall(const char* layer, const Engine::Vector3& centre, const Engine::Vector3& size) {
+    Engine::Entity* e = Engine::Entity::Create(std::string("Wall-") + layer);
+    e->layer = Engine::LayerMask::NameToLayer(layer);
+    e->transform().SetPosition(centre);
+    e->AddComponent<Engine::BoxCollider>()->size = size;
+    return e;
+}
+
+struct Rig {
+    Engine::Entity* vehicle = nullptr;
+    Engine::Entity* pivot = nullptr;
+    Engine::Entity* turret = nullptr;
+    Engine::Entity* muzzle = nullptr;
+    Engine::MeshRenderer* turretMesh = nullptr;
+    Engine::Entity* cameraEntity = nullptr;
+    Engine::Camera* camera = nullptr;
+    PlayerCamera* cam = nullptr;
+    VehicleFireCrossEffect* cross = nullptr;
+    // Every OnZoomStateChanged argument, in order.
+    std::shared_ptr<std::vector<bool>> zoomEvents = std::make_shared<std::vector<bool>>();
+};
+
+struct Options {
+    bool allowZoom = true;
+    bool mobile = false;
+};
+
+// The sample layout: vehicle at the origin facing +Z, camera pivot 3 m up, muzzle 2 m up and 2 m ahead.
+inline Rig Build(const std::shared_ptr<GameControl>& control, Options o = {}) {
+    Rig r;
+    auto tmpl = Engine::Resources::Load<Engine::EntityTemplate>("MainCamera");
+    EXPECT_TRUE(tmpl) << "built-in resource MainCamera";
+    if (!tmpl) return r;
+    r.vehicle = Engine::Entity::Create("Vehicle");
+    r.pivot = Engine::Entity::Create("MainCameraFollowTarget", &r.vehicle->transform());
+    r.pivot->transform().SetLocalPosition({0.0f, 3.0f, 0.0f});
+    r.turret = Engine::Entity::Create("Turret", &r.vehicle->transform());
+    r.turret->transform().SetLocalPosition({0.0f, 2.0f, 0.0f});
+    r.turretMesh = r.turret->AddComponent<Engine::MeshRenderer>();
+    r.muzzle = Engine::Entity::Create("FFPoint", &r.turret->transform());
+    r.muzzle->transform().SetLocalPosition({0.0f, 0.0f, 2.0f});
+
+    // As the assembly does it.
+    VehicleControlEvents::CleanEvents();
+    r.cameraEntity = tmpl->Instantiate(&r.vehicle->transform());
+    r.cameraEntity->name = "MainCamera";
+    r.camera = r.cameraEntity->GetComponent<Engine::Camera>();
+    r.cam = r.cameraEntity->GetComponent<PlayerCamera>();
+    r.cross = r.cameraEntity->GetComponent<VehicleFireCrossEffect>();
+    EXPECT_TRUE(r.camera && r.cam && r.cross) << "the camera template's components";
+    if (!r.camera || !r.cam || !r.cross) return r;
+    r.cam->gameControl = control;
+    r.cam->currentTargetPoint = r.pivot;
+    r.cam->topTrans = r.pivot;
+    r.cam->gunnerTrans = r.muzzle;
+    r.cam->IsMobile = o.mobile;
+    r.cam->isAllowZoom = o.allowZoom;
+    r.cam->SetCameraDirection(r.vehicle->transform().forward());
+    r.cam->cullObjectsMeshs.push_back(r.turretMesh);
+    VehicleFireCrossEffect* cross = r.cross;
+    std::shared_ptr<std::vector<bool>> events = r.zoomEvents;
+    r.cam->OnZoomStateChanged.Add([cross, events](bool zoomIn) {
+        events->push_back(zoomIn);
+        if (zoomIn) cross->OnUseFireCross();
+        else cross->OnStopUsingFireCross();
+    });
+    r.cross->Initialize();
+    Engine::Runtime::Frame(kFrame);
+    return r;
+}
+
+// Resets the engine and the settings statics, registers the types, names the layers and opens the data folder.
+struct Fixture : ::testing::Test {
+    std::shared_ptr<GameControl> control;
+    void SetUp() override {
+        Engine::Runtime::Reset();
+        Engine::PhysicsWorld::Reset();
+        Engine::InputSystem::Reset();
+        Engine::RegisterEngineTypes();
+        RegisterFoundationTypes();
+        RegisterVehiclesTypes();
+        NameLayers();
+        Engine::Resources::SetDataPath(DataDir());
+        uGUI_ControllorSetting::controlSetting = ControlSetting{};
+        uGUI_QualitySetting::ResetStatics();
+        uGUI_QualitySetting::graphic.playerCameraDistance = 15.0f;
+        VehicleControlEvents::CleanEvents();
+        MouseLockModule::isHideMode = true;
+        MouseLockModule::isForceShow = false;
+        control = std::make_shared<GameControl>();
+        control->Enable();
+    }
+    void TearDown() override {
+        control.reset();
+        Engine::Runtime::Reset();
+        Engine::PhysicsWorld::Reset();
+        Engine::InputSystem::Reset();
+        Engine::Time::SetTimeScale(1.0f);
+        uGUI_ControllorSetting::controlSetting = ControlSetting{};
+        uGUI_QualitySetting::ResetStatics();
+        VehicleControlEvents::CleanEvents();
+        MouseLockModule::isHideMode = false;
+        MouseLockModule::isForceShow = false;
+    }
+};
+
+}  // namespace Halvorn::Core::CameraTest
