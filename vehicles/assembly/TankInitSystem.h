@@ -28,6 +28,7 @@ namespace Halvorn::Core {
 
 class BotLogic;
 class BuffManager;
+class CamouflageData;
 class EquipmentBuffData;
 class HitBox;
 class Identity;
@@ -116,6 +117,12 @@ public:
     std::vector<Engine::Ref<Engine::Entity>> CreateTrack(bool isLeft, Engine::Entity* parent,
                                                          PlayerTracksController& drive);
     void UpdateCameraHeight(const Engine::Vector3& defaultPivot);
+
+    // Dressing of the assembled model (vehicles/look/VehicleCamo.cpp): the camouflage of the current map's
+    // season, a given camouflage (null: the plain paint), and the player's decals.
+    void ApplyVehicleCamoData();
+    void ApplyCamo(std::shared_ptr<CamouflageData> camouflage);
+    void ApplyDecal(const VehicleDecalPlacementData& placement);
 
     void OnDestroy() override;
 
