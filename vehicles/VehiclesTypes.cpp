@@ -94,6 +94,7 @@ void RegisterVehiclesTypes() {
     RegisterBotTypes();
     RegisterAssemblyTypes();
     RegisterCameraTypes();
+    RegisterSightDrawingTypes();
 }
 
 }  // namespace Halvorn::Core

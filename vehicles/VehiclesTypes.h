@@ -13,5 +13,6 @@ void RegisterTrackTypes();
 void RegisterBotTypes();
 void RegisterAssemblyTypes();
 void RegisterCameraTypes();
+void RegisterSightDrawingTypes();
 
 }  // namespace Halvorn::Core
