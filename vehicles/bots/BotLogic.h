@@ -13,7 +13,9 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace Engine {
 class Entity;
@@ -52,6 +54,19 @@ public:
         std::function<void()> OnFired;
     };
 
+    // Steering: the turn-only threshold between the hull's heading and the agent's, degrees.
+    static constexpr float kDriveAngle = 5.0f;
+    // Stuck check: every kCheckPeriod seconds a bot that moved less than kStuckDistance metres while its agent
+    // runs backs off straight for kBackOffTime seconds.
+    static constexpr float kCheckPeriod = 15.0f;
+    static constexpr float kStuckDistance = 5.0f;
+    static constexpr float kBackOffTime = 5.0f;
+    // Fire worker: one aim step every kAimStep seconds; a shot is possible every kStepsPerShot steps, with the
+    // gun within kFireAngle degrees of the aim object.
+    static constexpr float kAimStep = 0.1f;
+    static constexpr int kStepsPerShot = 10;
+    static constexpr float kFireAngle = 1.5f;
+
     bool isVehicleStuck = false;
     bool isMoveable = true;
     std::deque<FireEvent> FireEvents;
@@ -63,6 +78,10 @@ public:
     Engine::Vector3 idleDir{0.0f, 0.0f, 1.0f};
 
     HALVORN_REFLECT(BotLogic, isMoveable, idleDir)
+
+    // The strategy's type name ("SimpleBotLogic"): the name BotLogicRegistry made it under or the data-asset
+    // type it was loaded as, kept by Clone; "BotLogic" for the plain base. Strategies may also override it.
+    std::string TypeName() const override;
 
     // A fresh instance of the same kind with the template's listed fields, for one bot.
     virtual std::shared_ptr<BotLogic> Clone() const;
@@ -76,20 +95,49 @@ public:
     // Keeps firing at the target's aim object until the target's hit points are gone.
     void ContinuesAttacking(BasePlayerState* target, Engine::Entity* aimObject, std::function<void()> onFired);
     void ResetFireEvents();
+    // The bot's death: the fire worker stops for good and the queued orders are dropped. Called by the host,
+    // whose own routine stop does not reach the worker running on the drive.
+    void StopFireCoroutines();
     bool HasObstacles() const;
     float GetAngleToTarget() const;
 
     virtual ~BotLogic() = default;
+
+protected:
+    // For strategies' Clone: the asset name and the type name go to the copy.
+    void CopyIdentityTo(BotLogic& copy) const;
+
+private:
+    friend class BotLogicRegistry;
+
+    Engine::Routine StuckCheck();
+    Engine::Routine FireWorker(int generation);
+    // The muzzle of the main gun (its point of view for aiming and the line of fire).
+    Engine::Entity* MainGunPoint() const;
+    bool IsSelfPropelledGun() const;
+    void FireAllGuns();
+
+    std::string logicTypeName_;
+    // Bumped for each worker started; a worker whose number is no longer current ends at its next step.
+    int fireGeneration_ = 0;
 };
 
-// Bot strategies of the other layers (the battle modes, the strategy mode, the network game) make their
-// logics through here by type name, so the vehicles layer never names them.
+// The registration point of the bot strategies of the other layers (the battle modes, the strategy mode, the
+// network game): each registers a factory under its type name at start-up, and the vehicles layer makes
+// logics through here by name (the bot host's self-propelled-gun override asks for "SimpleSPGBotLogic"), so it
+// never names them.
 class BotLogicRegistry {
 public:
     using Factory = std::function<std::shared_ptr<BotLogic>()>;
+    // A second registration of a name replaces the first.
     static void Register(const std::string& type, Factory make);
+    static void Unregister(const std::string& type);
+    // A new logic of the type, reporting that type name; null (with a log line) for an unknown type.
     static std::shared_ptr<BotLogic> Create(const std::string& type);
     static bool IsRegistered(const std::string& type);
+
+private:
+    static std::map<std::string, Factory>& Factories();
 };
 
 }  // namespace Halvorn::Core

@@ -14,7 +14,9 @@
 #include "vehicles/fire/TankFireParameter.h"
 
 #include <array>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -28,6 +30,7 @@ struct PointerEventData;
 namespace Halvorn::Core {
 
 class BasePlayerState;
+class GameControl;
 class PlayerState;
 class PlayerCamera;
 class TankInitSystem;
@@ -105,6 +108,8 @@ public:
     CalibratedData commonCalibrateData;
     Engine::Ref<Engine::Entity> originalTurretTarget;
     bool isShellReloadSound = false;
+    // The shared input map; taken from the shared resources at Initialize when not set before.
+    std::shared_ptr<GameControl> gameControl;
 
     // Base slots.
     void AddDamage(int damage, const std::string& victim, const Engine::Vector3& point) override;
@@ -147,8 +152,35 @@ public:
     // The vehicle's hit points are gone.
     bool IsVehicleDead() const;
 
+    // The barrel's rest position the recoil animation returns to (kept once per gun).
+    bool HasRecoilRest() const { return hasRecoilRest; }
+    const Engine::Vector3& RecoilRest() const { return recoilRest; }
+
     void Update() override;
     void OnDestroy() override;
+
+private:
+    Engine::Routine SalvoRoutine();
+    Engine::Routine SmokeRoutine();
+    Engine::Routine RecoilRoutine();
+    void AdvanceShot();
+    void DrumShot();
+    void SimpleReload(float dt);
+    void AdvanceReload(float dt);
+    void DrumReload(float dt);
+    void CreateBullet();
+    void CreateMuzzleFire();
+    bool HasRounds() const;
+    void TakeRound();
+    void ShowNote(const std::string& key);
+    bool IsLocalMainGun() const { return IsLocalPlayer() && !isExtraTurret; }
+    void SubscribeInput();
+    void UnsubscribeInput();
+
+    std::vector<std::pair<Engine::InputAction*, Engine::EventToken>> inputTokens;
+    Engine::Vector3 recoilRest{0.0f};
+    bool hasRecoilRest = false;
+    Engine::RoutineHandle recoilRoutine;
 };
 
 }  // namespace Halvorn::Core
