@@ -1,0 +1,118 @@
+// Test helper: link-by-link tracks built the way the vehicle assembly builds them, on a sample vehicle's drive
+// (SampleDriveRig) or on any parent and drive a test sets up.
+#pragma once
+
+#include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Entity.h"
+#include "vehicles/assembly/VehicleComponentsReferenceManager.h"
+#include "vehicles/assembly/VehicleTrackData.h"
+#include "vehicles/drive/SampleDriveRig.h"
+#include "vehicles/drive/TankTracksController.h"
+#include "vehicles/tracks/TrackSpring.h"
+#include "vehicles/tracks/TracksController.h"
+
+#include <string>
+#include <vector>
+
+namespace Halvorn::Core::TrackTestRig {
+
+// One side's track under `parent`: entity "Track" + "True"/"False" (the left flag), a node per RelativeBones
+// entry, a spring on each node the spring list names (once per mention), then Initialized. Returns the nodes.
+inline std::vector<Engine::Ref<Engine::Entity>> CreateTrack(bool isLeft, Engine::Entity* parent,
+                                                            TankTracksController* drive,
+                                                            const VehicleTrackData& data) {
+    Engine::Entity* track = Engine::Entity::Create(std::string("Track") + (isLeft ? "True" : "False"));
+    auto* controller = track->AddComponent<TracksController>();
+    if (!isLeft) controller->isRight = true;
+    controller->Distance = data.TrackDistance;
+    controller->TrackMesh = isLeft && data.LeftTrackMesh ? data.LeftTrackMesh : data.TrackMesh;
+    std::vector<Engine::Ref<Engine::Entity>> nodes;
+    for (const Engine::Vector3& local : data.RelativeBones) {
+        Engine::Entity* node = Engine::Entity::Create("Node", &track->transform());
+        node->transform().SetLocalPosition(local);
+        nodes.emplace_back(node);
+    }
+    controller->TrackPoints = nodes;
+    controller->TTC = drive;
+    if (parent) track->transform().SetParent(&parent->transform(), true);
+    track->transform().SetLocalRotation(Engine::Math::Identity());
+    track->transform().SetLocalPosition(isLeft ? data.LeftTrackCenter : data.RightTrackCenter);
+    controller->isAnimated = true;
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        for (int n : data.SpringNode)
+            if (n == static_cast<int>(i) + 1) nodes[i]->AddComponent<TrackSpring>()->Init(drive);
+    controller->Initialized();
+    return nodes;
+}
+
+struct TrackedVehicle {
+    SampleDriveRig::Vehicle vehicle;
+    TracksController* left = nullptr;
+    TracksController* right = nullptr;
+    std::vector<Engine::Ref<Engine::Entity>> leftNodes, rightNodes;
+};
+
+// A sample vehicle standing at `position` with its drive set up as SampleDriveRig::Build does, and with
+// link-by-link tracks from its track data: the tracks go under the dynamics root, their nodes become the
+// drive's track bones, and the model's own track meshes are hidden. Empty, with a log line, when the vehicle
+// cannot be read or carries no track data.
+inline TrackedVehicle Build(const std::string& name, const Engine::Vector3& position) {
+    TrackedVehicle out;
+    SampleDriveRig::Vehicle& v = out.vehicle;
+    auto dataBundle = SampleDriveRig::OpenBundle(name + ".data");
+    auto modelBundle = SampleDriveRig::OpenBundle(name + "_pre.clientextramesh");
+    if (!dataBundle || !modelBundle || dataBundle->GetAllAssetNames().empty() ||
+        modelBundle->GetAllAssetNames().empty()) {
+        Engine::Debug::LogError("TrackTestRig: cannot open the bundles of \"" + name + "\"");
+        return out;
+    }
+    auto data = dataBundle->LoadAsset<VehicleTextData>(dataBundle->GetAllAssetNames().front());
+    auto model = modelBundle->LoadAsset<Engine::EntityTemplate>(modelBundle->GetAllAssetNames().front());
+    if (!data || !model) return out;
+    const auto& trackData = data->PTCParameter.TrackData;
+    if (!trackData) {
+        Engine::Debug::LogError("TrackTestRig: \"" + name + "\" has no track data");
+        return out;
+    }
+    v.data = data;
+    v.root = model->Instantiate();
+    v.root->transform().SetPosition(position);
+    v.body = v.root->GetComponent<Engine::Rigidbody>();
+    if (!v.body) v.body = v.root->AddComponent<Engine::Rigidbody>();
+    auto* refs = v.root->GetComponent<VehicleComponentsReferenceManager>();
+    auto* drive = v.root->AddComponent<TankTracksController>();
+    if (refs) {
+        drive->vehicleDynamicsTransform = refs->VehicleDynamics;
+        drive->COM = refs->CenterOfGravity;
+        drive->leftWheels = refs->LeftWheels;
+        drive->rightWheels = refs->RightWheels;
+        drive->leftUpperWheels = refs->LeftUpperWheels;
+        drive->rightUpperWheels = refs->RightUpperWheels;
+        if (refs->LeftTrack) drive->leftTrack = refs->LeftTrack->GetComponent<Engine::MeshRenderer>();
+        if (refs->RightTrack) drive->rightTrack = refs->RightTrack->GetComponent<Engine::MeshRenderer>();
+    }
+    drive->PtcParameter = data->PTCParameter;
+    drive->colliderFromPrefab = data->PTCParameter.TankWheelCollider;
+
+    Engine::Entity* dynamics = refs ? refs->VehicleDynamics.get() : nullptr;
+    drive->B_CalculateWheelOrBonePosition = true;
+    out.leftNodes = CreateTrack(true, dynamics ? dynamics : v.root, drive, *trackData);
+    out.rightNodes = CreateTrack(false, dynamics ? dynamics : v.root, drive, *trackData);
+    drive->leftTrackBones = out.leftNodes;
+    drive->rightTrackBones = out.rightNodes;
+    if (refs && refs->LeftTrack) refs->LeftTrack->SetActive(false);
+    if (refs && refs->RightTrack) refs->RightTrack->SetActive(false);
+    auto controllerOf = [](const std::vector<Engine::Ref<Engine::Entity>>& nodes) -> TracksController* {
+        if (nodes.empty() || !nodes.front()->transform().parent()) return nullptr;
+        return nodes.front()->transform().parent()->entity()->GetComponent<TracksController>();
+    };
+    out.left = controllerOf(out.leftNodes);
+    out.right = controllerOf(out.rightNodes);
+
+    drive->Init();
+    v.drive = drive;
+    return out;
+}
+
+}  // namespace Halvorn::Core::TrackTestRig
