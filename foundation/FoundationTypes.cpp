@@ -2,6 +2,7 @@
 #include "foundation/FoundationTypes.h"
 
 #include "engine/assets/DataAssetRegistration.h"
+#include "foundation/startup/GameLayers.h"
 #include "engine/assets/EntityTemplate.h"
 #include "engine/scene/ComponentRegistration.h"
 #include "engine/assets/Material.h"
@@ -50,6 +51,7 @@ namespace Halvorn::Core {
 
 void RegisterFoundationTypes() {
     using Engine::RegisterComponent;
+    NameGameLayers();
     RegisterComponent<StartUp>("StartUp");
     RegisterComponent<StaticResourcesReferences>("StaticResourcesReferences");
     RegisterComponent<AssetLoader>("AssetLoader");
