@@ -9,17 +9,30 @@
 #include "engine/serial/Reflect.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Engine {
+class AudioListener;
+class Camera;
+class Entity;
 class Text;
 class WheelCollider;
 }  // namespace Engine
 
 namespace Halvorn::Core {
 
+class PlayerCamera;
+class SPGCamera;
+class TankFire;
 class TankInitSystem;
+class TankTracksController;
 class TurretController;
+
+// A part of the local player's battle display by its path under the display's root ("SPGData",
+// "SuspensionAttackingSwitch", "Middle/Android/OpenFireCross"), or null while the vehicle has no display (bots,
+// or before the display has been built); the set-ups that need one wait for it.
+Engine::Entity* FindBattleDisplayPanel(TankInitSystem* vehicle, const std::string& name);
 
 class TurretActionData : public Engine::DataAsset {
 public:
@@ -46,6 +59,9 @@ public:
     std::shared_ptr<TurretActionData> Clone() const override;
     void OnIntialized(TurretController& controller) override;
     void OnUpdated() override;
+
+    // The vehicle's drive: the assembly's drive, else the first drive under the vehicle.
+    TankTracksController* DriveOf() const;
 
 protected:
     // The hull turn toward a target the turret cannot reach.
@@ -82,6 +98,8 @@ public:
     void OnSwitchToNormalMode();
     void OnSwitchToAttackingMode();
     void ElvateWheels(float delta);
+    // Takes the drive's wheels and picks the front and rear axles by name.
+    void SplitWheels(const std::vector<Engine::Ref<Engine::WheelCollider>>& wheels);
 };
 
 // Aims a self-propelled gun by a predicted impact point.
@@ -95,12 +113,36 @@ public:
     bool hasObstacles = false;
     // The aim point is beyond the gun's reach (the aim is held at 45 degrees).
     bool isOutOfRange = false;
+    // The main gun and this turret.
+    Engine::Ref<TankFire> m_TankFire;
+    Engine::Ref<TurretController> m_TurretController;
+    // The overhead aiming camera and the vehicle's own camera, on the same camera object.
+    Engine::Ref<SPGCamera> m_SPGCamera;
+    Engine::Ref<PlayerCamera> m_VehicleCamera;
+    // The aim object the turret is laid at.
+    Engine::Ref<Engine::Entity> dumpObject;
+    bool isManualCalibrate = false;
+    bool isPlayer = false;
+    bool isSPGView = false;
+    bool isGodView = false;
+    bool isPlayerUILoaded = false;
+    Engine::Ref<Engine::Text> spgObstcaleWarning;
+    Engine::Ref<Engine::AudioListener> commonListener;
+    Engine::Ref<Engine::AudioListener> spgListener;
+    // The predicted impact marker (player only; empty while its bundle is missing).
+    Engine::Ref<Engine::Entity> SPGIndicate;
+    Engine::Ref<Engine::Camera> mainCamera;
 
     std::shared_ptr<TurretActionData> Clone() const override;
     void OnIntialized(TurretController& controller) override;
     void OnUpdated() override;
     void ToggleGodView();
     void ToggleView();
+    // What the vehicle's loaded event runs: the aim object and, for the player, the marker and the display set-up.
+    void OnVehicleLoaded();
+
+private:
+    Engine::EventToken loadedToken_ = 0;
 };
 
 }  // namespace Halvorn::Core
