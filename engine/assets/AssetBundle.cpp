@@ -313,10 +313,12 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) 
 
 LoadRequestPtr<AssetBundle> AssetBundle::LoadFromFileAsync(const std::string& path) {
     auto request = std::make_shared<LoadRequest<AssetBundle>>();
-    LoaderPool::Run([path, request] {
+    // What the job holds moves on to the main thread, so the loader thread never drops the last reference to
+    // a request, a bundle or an asset.
+    LoaderPool::Run([path, request]() mutable {
         auto error = std::make_shared<std::string>();
         auto impl = OpenArchive(path, *error);
-        MainThread::Post([request, impl, error] {
+        MainThread::Post([request = std::move(request), impl = std::move(impl), error] {
             if (!impl) {
                 Debug::LogError(*error);
                 request->Complete(nullptr);
@@ -363,9 +365,9 @@ LoadRequestPtr<Asset> AssetBundle::LoadAssetAsync(const std::string& assetName) 
         MainThread::Post([request, cached] { request->Complete(cached); });
         return request;
     }
-    LoaderPool::Run([impl = impl_, assetName, request] {
+    LoaderPool::Run([impl = impl_, assetName, request]() mutable {
         auto p = std::make_shared<Prepared>(Prepare(*impl, assetName, true));
-        MainThread::Post([impl, assetName, request, p] {
+        MainThread::Post([impl = std::move(impl), assetName, request = std::move(request), p = std::move(p)] {
             if (!p->asset && p->error.empty())
                 p->asset = impl->Decode(assetName, p->hasBytes ? &p->bytes : nullptr, false, p->error);
             if (!p->asset) {

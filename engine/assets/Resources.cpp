@@ -209,9 +209,11 @@ AssetPtr Resources::Load(const std::string& path) {
 
 LoadRequestPtr<Asset> Resources::LoadAsync(const std::string& path) {
     auto request = std::make_shared<LoadRequest<Asset>>();
-    LoaderPool::Run([root = DataPath(), path, request] {
+    // The request moves on to the main thread with the result, so the loader thread never holds the last
+    // reference to what was loaded: assets are made and freed on the main thread only.
+    LoaderPool::Run([root = DataPath(), path, request]() mutable {
         auto p = std::make_shared<Pending>(Read(root, path));
-        MainThread::Post([p, request] { request->Complete(Finish(*p)); });
+        MainThread::Post([p = std::move(p), request = std::move(request)] { request->Complete(Finish(*p)); });
     });
     return request;
 }
@@ -234,9 +236,9 @@ bool Resources::BuildScene(const std::string& name, Scene& scene) {
 
 LoadRequestPtr<SceneAsset> Resources::LoadSceneAsync(const std::string& name) {
     auto request = std::make_shared<LoadRequest<SceneAsset>>();
-    LoaderPool::Run([root = DataPath(), name, request] {
+    LoaderPool::Run([root = DataPath(), name, request]() mutable {
         auto s = std::make_shared<PendingScene>(ReadScene(root, name));
-        MainThread::Post([s, request] { request->Complete(FinishScene(*s)); });
+        MainThread::Post([s = std::move(s), request = std::move(request)] { request->Complete(FinishScene(*s)); });
     });
     return request;
 }

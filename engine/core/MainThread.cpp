@@ -35,6 +35,14 @@ void MainThread::Drain() {
     }
 }
 
+void MainThread::Discard() {
+    std::vector<std::function<void()>> dropped;
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        dropped.swap(gQueue);
+    }
+}
+
 bool MainThread::IsMainThread() { return std::this_thread::get_id() == gMain; }
 void MainThread::SetMainThread() { gMain = std::this_thread::get_id(); }
 

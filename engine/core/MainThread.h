@@ -11,6 +11,8 @@ public:
     static void Post(std::function<void()> fn);
     // Runs everything posted before this call. Called by the frame loop; tests may call it directly.
     static void Drain();
+    // Drops everything posted and not yet run (the world it was posted for is being torn down).
+    static void Discard();
     static bool IsMainThread();
     // Marks the calling thread as the main thread (done by the runtime at start).
     static void SetMainThread();

@@ -1,6 +1,7 @@
 // The frame loop.
 #include "engine/scene/Runtime.h"
 
+#include "engine/assets/LoaderPool.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/scene/Component.h"
@@ -33,6 +34,10 @@ template <class F> void Dispatch(unsigned char hook, F&& call) {
 }  // namespace
 
 void Runtime::Reset() {
+    // Loads still running belong to the world being torn down: let them finish and drop their completions, so
+    // nothing they would deliver (or log) reaches the fresh world.
+    LoaderPool::WaitIdle();
+    MainThread::Discard();
     Routines::Clear();
     SceneManager::Reset();
     ClearPendingDestroys();

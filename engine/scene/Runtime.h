@@ -10,7 +10,8 @@ namespace Engine {
 
 class Runtime {
 public:
-    // Resets the clock, scenes, routines and components (for tests and a fresh start).
+    // Resets the clock, scenes, routines and components (for tests and a fresh start). Loads still running are
+    // waited for and what they would deliver is dropped.
     static void Reset();
     // Runs one frame of `unscaledDt` seconds.
     static void Frame(float unscaledDt);
