@@ -95,6 +95,7 @@ void RegisterVehiclesTypes() {
     RegisterAssemblyTypes();
     RegisterCameraTypes();
     RegisterSightDrawingTypes();
+    RegisterPlayerTypes();
 }
 
 }  // namespace Halvorn::Core

@@ -14,5 +14,6 @@ void RegisterBotTypes();
 void RegisterAssemblyTypes();
 void RegisterCameraTypes();
 void RegisterSightDrawingTypes();
+void RegisterPlayerTypes();
 
 }  // namespace Halvorn::Core

@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -42,16 +43,6 @@ bool ParseSeconds(const std::string& s, double& out) {
     return true;
 }
 
-// Opens the first scene of the built-in scene list.
-bool OpenFirstScene() {
-    auto names = Engine::Resources::SceneNames();
-    if (names.empty()) {
-        Engine::Debug::LogError("No built-in scenes in " + Engine::Paths::DataPath() + "/Scenes/SceneList.json");
-        return false;
-    }
-    Engine::SceneManager::LoadScene(names.front());
-    return true;
-}
 }  // namespace
 
 void GameApp::PrepareContent(const std::string& dataDir) {
@@ -65,12 +56,33 @@ void GameApp::PrepareContent(const std::string& dataDir) {
         [](const std::string& name, Engine::Scene& scene) { return Engine::Resources::BuildScene(name, scene); });
 }
 
+bool GameApp::OpenStartScene(const std::optional<std::string>& scene) {
+    auto names = Engine::Resources::SceneNames();
+    if (names.empty()) {
+        Engine::Debug::LogError("No built-in scenes in " + Engine::Paths::DataPath() + "/Scenes/SceneList.json");
+        return false;
+    }
+    if (!scene) {
+        Engine::SceneManager::LoadScene(names.front());
+        return true;
+    }
+    if (std::find(names.begin(), names.end(), *scene) == names.end()) {
+        std::string known;
+        for (const std::string& n : names) known += (known.empty() ? "" : ", ") + n;
+        Engine::Debug::LogError("--scene: there is no built-in scene '" + *scene + "'; the built-in scenes are: " + known);
+        return false;
+    }
+    Engine::SceneManager::LoadScene(*scene);
+    return true;
+}
+
 const char* GameApp::Usage() {
     return "Usage: halvorn [options]\n"
            "  --headless       run without a window or audio device\n"
            "  --data-dir DIR   player-data folder (log, preferences)\n"
            "  --frames N       quit after N frames\n"
            "  --seconds S      quit after S seconds of game time\n"
+           "  --scene NAME     start in that built-in scene instead of the first one\n"
            "  --help           show this text\n";
 }
 
@@ -102,6 +114,11 @@ GameOptions GameApp::ParseOptions(int argc, const char* const* argv) {
             if (const char* v = value("--seconds")) {
                 if (ParseSeconds(v, s)) o.seconds = s;
                 else o.error = "--seconds needs a number of seconds, got '" + std::string(v) + "'";
+            }
+        } else if (a == "--scene") {
+            if (const char* v = value("--scene")) {
+                if (*v) o.scene = v;
+                else o.error = "--scene needs a scene name";
             }
         } else if (!a.empty() && a[0] == '-' && a.rfind("--", 0) != 0) {
             // Single-dash arguments ("-clientType Server", "-port 7777") belong to the game's own start-up.
@@ -140,7 +157,7 @@ int GameApp::Main(int argc, char** argv) {
             Engine::Debug::Log(Engine::DesktopWindow::DisplayAvailable() ? "The window did not open: running headless"
                                                                          : "No display: running headless");
     }
-    if (!OpenFirstScene()) {
+    if (!OpenStartScene(opt.scene)) {
         Engine::DesktopWindow::Close();
         return 1;
     }

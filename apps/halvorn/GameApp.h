@@ -12,6 +12,8 @@ struct GameOptions {
     std::optional<std::string> dataDir;
     std::optional<int> frames;
     std::optional<double> seconds;
+    // A built-in scene to start in instead of the first one.
+    std::optional<std::string> scene;
     std::string error;  // set when the command line cannot be understood
 };
 
@@ -22,6 +24,9 @@ public:
     static int Main(int argc, char** argv);
     // Registers the game's types and serves built-in resources and scenes from dataDir.
     static void PrepareContent(const std::string& dataDir);
+    // Loads the named built-in scene, or the first of the list when none is named (it opens at the end of the
+    // next frame). False, with a log line listing the built-in scenes, when the name is not one of them.
+    static bool OpenStartScene(const std::optional<std::string>& scene);
 };
 
 }  // namespace Halvorn

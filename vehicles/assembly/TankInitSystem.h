@@ -18,7 +18,9 @@
 #include <vector>
 
 namespace Engine {
+class Asset;
 class Camera;
+class EntityTemplate;
 class Entity;
 class Material;
 class Rigidbody;
@@ -102,6 +104,9 @@ public:
     // Guns without dispersion get 0.56 (offline bot spawners).
     bool isForceDispersion = false;
 
+    HALVORN_REFLECT_DERIVED(TankInitSystem, BaseInitSystem, ShowHitBoxInspecter, isForceAdvanceTrack,
+                            isForceDispersion)
+
     // Starts the assembly once; it completes in a later frame.
     void InitTankInitSystem();
     bool HasInited() const { return hasInited; }
@@ -126,7 +131,24 @@ public:
 
     void OnDestroy() override;
 
+    // The camera pivot's model position, kept when the local player's camera is set up; every camera-height
+    // change starts from it.
+    Engine::Vector3 defaultCameraPivot{0.0f};
+
 private:
+    void OnDataLoaded(const std::shared_ptr<Engine::Asset>& asset);
+    void OnModelLoaded(const std::shared_ptr<Engine::Asset>& asset);
+    void Assemble(const std::shared_ptr<Engine::EntityTemplate>& model);
+    // The local player's camera: made from the built-in "MainCamera" under the model.
+    Engine::Entity* CreateLocalPlayerCamera(Engine::Entity* model);
+    // The camera's wiring: pivot and stored height, orbit and sight points, turret culling, sight effect.
+    void SetUpLocalPlayerCamera(Engine::Entity* cameraEntity);
+    // The local player's state step: identity, armour, input.
+    void SetUpLocalPlayer(PlayerTracksController& drive);
+    void SetUpBot(PlayerTracksController& drive);
+    void InitializeHitBoxes();
+    void GreyOut();
+
     bool hasInited = false;
 };
 

@@ -5,7 +5,15 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/assets/EntityTemplate.h"
+#include "engine/assets/Resources.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
 #include "vehicles/assembly/BaseInitSystem.h"
 #include "vehicles/ballistics/BaseFireSystem.h"
 #include "vehicles/ballistics/BasePlayerState.h"
@@ -134,9 +142,42 @@ void HitBox::PutInfoToHitInfo(const Engine::Vector3& position, const Engine::Qua
     info->value = text;
 }
 
-void HitBoxInfoOut::Start() {
-    // The label itself belongs to the battle display; the text object lives as long as a label would.
+void HitBoxInfoOut::Start() { StartRoutine(Show()); }
+
+Engine::Routine HitBoxInfoOut::Show() {
+    auto request = Engine::Resources::LoadAsync("HitInfo");
+    while (!request->isDone()) co_await Engine::NextFrame();
+    auto labelTemplate = std::dynamic_pointer_cast<Engine::EntityTemplate>(request->result());
+    Engine::Canvas* canvas = nullptr;
+    for (Engine::Canvas* c : Engine::Entity::FindObjectsOfType<Engine::Canvas>())
+        if (c->sortingOrder == 2) {
+            canvas = c;
+            break;
+        }
+    if (!labelTemplate || !canvas) {
+        Engine::Destroy(entity());
+        co_return;
+    }
+    Engine::Entity* label = labelTemplate->Instantiate();
+    label->transform().SetPosition(target);
+    label->transform().SetParent(&canvas->transform(), true);
+    if (auto* text = label->GetComponentInChildren<Engine::Text>(true)) text->text = value;
+    label->transform().SetAsLastSibling();
+    hitInfo = label;
+    Engine::Ref<Engine::Camera> camera = Engine::Camera::main();
+    Engine::Destroy(label, 3.5f);
     Engine::Destroy(entity(), 3.5f);
+    while (hitInfo && camera) {
+        co_await Engine::WaitForEndOfFrame();
+        if (!hitInfo) break;
+        // The text rises by a fixed share of the screen height per second, whatever the resolution.
+        const float screenHeight = static_cast<float>(std::max(1, Engine::Screen::height()));
+        Offset += Engine::Vector3(0.0f, Engine::Time::deltaTime() * 0.8f * 720.0f / screenHeight, 0.0f);
+        const Engine::Vector3 screen = camera->WorldToScreenPoint(target + Offset);
+        hitInfo->SetActive(screen.z >= 0.0f);
+        if (auto* rect = Engine::RectTransform::Of(hitInfo.get()))
+            rect->SetPosition(Engine::Vector3(screen.x, screen.y, 0.0f));
+    }
 }
 
 }  // namespace Halvorn::Core

@@ -79,7 +79,17 @@ public:
     Engine::Vector3 target{0.0f};
     std::string value;
 
+    // Loads the "HitInfo" label, puts it on the scene's hit-text canvas (sorting order 2) and lets it rise over
+    // the world point until it goes 3.5 s later. No label or no such canvas: the text stays unshown.
     void Start() override;
+
+    Engine::Entity* label() const { return hitInfo.get(); }
+    const Engine::Vector3& offset() const { return Offset; }
+
+private:
+    Engine::Routine Show();
+    Engine::Ref<Engine::Entity> hitInfo;
+    Engine::Vector3 Offset{0.0f};
 };
 
 }  // namespace Halvorn::Core

@@ -225,9 +225,6 @@ void SPGTurretAction::ToggleView() {
     if (Engine::AudioListener* spg = spgListener.get()) spg->SetEnabled(isSPGView);
 }
 
-Engine::Entity* FindBattleDisplayPanel(TankInitSystem*, const std::string&) {
-    // The battle display is not built yet; until it is, no vehicle has a panel and the set-ups keep waiting.
-    return nullptr;
-}
+// FindBattleDisplayPanel lives with the battle display (vehicles/player/PlayerStateDisplay.cpp).
 
 }  // namespace Halvorn::Core

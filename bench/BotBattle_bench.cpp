@@ -1,0 +1,58 @@
+// Cost of a headless 15 v 15 bot battle on the sample battle map: thirty sample vehicles assembled as bots
+// through the asset queue, driving on the navigation mesh and firing at each other, with fixed seeds. Each
+// iteration is one frame of exactly one fixed step (drive, shells, physics, bot logic, turret laying).
+// Counters: sim_s_per_wall_s (simulated seconds per wall-clock second), step_ms (wall time of one fixed
+// step), shots and kills over the run.
+#include "engine/core/Log.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Time.h"
+#include "vehicles/assembly/BotBattleRig.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+using namespace Halvorn::Core;
+
+namespace {
+
+constexpr int kPerTeam = 15;
+constexpr int kSeed = 15015;
+
+void RunBattle(benchmark::State& state, float warmUpSeconds) {
+    Engine::Debug::SetConsoleEcho(false);
+    BotBattle::Battle battle;
+    if (!battle.Open(kSeed) || !battle.Spawn(kPerTeam)) {
+        state.SkipWithError("the sample battle could not be set up (build the default target to stage content)");
+        return;
+    }
+    const float step = Engine::Time::fixedDeltaTime();
+    for (float t = 0.0f; t < warmUpSeconds; t += step) Engine::Runtime::Frame(step);
+
+    double wall = 0.0;
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Engine::Runtime::Frame(step);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++steps;
+    }
+    const double simulated = static_cast<double>(steps) * step;
+    state.counters["vehicles"] = static_cast<double>(battle.vehicles.size());
+    state.counters["sim_s_per_wall_s"] = wall > 0.0 ? simulated / wall : 0.0;
+    state.counters["step_ms"] = steps > 0 ? wall * 1000.0 / static_cast<double>(steps) : 0.0;
+    state.counters["shots"] = battle.record.shots;
+    state.counters["kills"] = static_cast<double>(battle.record.kills.size());
+}
+
+// The opening: a minute of battle from the start (the sides close in; the first hits land).
+void BM_BotBattle15v15_FirstMinute(benchmark::State& state) { RunBattle(state, 0.0f); }
+BENCHMARK(BM_BotBattle15v15_FirstMinute)->Iterations(3000)->Unit(benchmark::kMillisecond);
+
+// The fight: the minute after the first 20 s, when the sides are in range and fire at will.
+void BM_BotBattle15v15_Engaged(benchmark::State& state) { RunBattle(state, 20.0f); }
+BENCHMARK(BM_BotBattle15v15_Engaged)->Iterations(3000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
