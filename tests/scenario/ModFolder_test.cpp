@@ -19,6 +19,7 @@
 #include "foundation/startup/StartUp.h"
 #include "foundation/state/GameDataManager.h"
 #include "foundation/state/GameEventManager.h"
+#include "vehicles/assembly/TankInitSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -79,13 +80,21 @@ TEST_F(SampleModTest, TheSampleModLoadsAndItsAddOnIsCalledOncePerAssembledVehicl
     ASSERT_TRUE(AssetBundleManager::scriptableMods);
     EXPECT_EQ(AssetBundleManager::scriptableMods->dllDirs, std::vector<std::string>{folder + "sample_addon.so"});
     EXPECT_TRUE(log.Contains("Sample add-on mounted"));
-    // The vehicle assembly raises this at the end of each assembly.
-    for (int i = 0; i < 2; ++i) {
-        Engine::Entity* v = Engine::Entity::Create("Vehicle");
-        ScriptableModManager::OnVehicleLoaded(v->GetInstanceID());
-        EXPECT_EQ(log.Count("Sample add-on: vehicle " + std::to_string(v->GetInstanceID()) + " assembled"), 1);
+    // Each assembled vehicle calls the add-on once, with its own entity's id.
+    std::vector<TankInitSystem*> vehicles;
+    for (const char* name : {"T-26", "M109", "EBR-75"}) {
+        auto* v = Engine::Entity::Create("Vehicle")->AddComponent<TankInitSystem>();
+        v->VehicleName = name;
+        v->_InstanceNetType = InstanceNetType::Garage;
+        v->InitTankInitSystem();
+        vehicles.push_back(v);
     }
-    EXPECT_EQ(log.Count("so far)"), 2);
+    ASSERT_TRUE(RunUntil([&] { return log.Count("so far)") == 3; }, 15.0f));
+    for (TankInitSystem* v : vehicles) {
+        EXPECT_TRUE(v->InstanceMesh) << v->VehicleName;
+        EXPECT_EQ(log.Count("Sample add-on: vehicle " + std::to_string(v->entity()->GetInstanceID()) + " assembled"), 1)
+            << v->VehicleName;
+    }
     // The sample mod loads cleanly.
     for (const auto& e : log.entries())
         if (e.type == Engine::LogType::Error || e.type == Engine::LogType::Exception) ADD_FAILURE() << e.message;
