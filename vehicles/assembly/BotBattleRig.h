@@ -32,6 +32,7 @@
 #include "vehicles/ballistics/ShellTestScene.h"
 #include "vehicles/bots/BotLogic.h"
 #include "vehicles/bots/BotModule.h"
+#include "vehicles/bots/BotTestRig.h"
 #include "vehicles/drive/PlayerTracksController.h"
 #include "vehicles/drive/SampleDriveRig.h"
 #include "vehicles/fire/TankFire.h"
@@ -174,26 +175,11 @@ public:
         for (const auto& f : fs::directory_iterator(staged))
             fs::copy(f.path(), dir / "packages" / f.path().filename(), fs::copy_options::overwrite_existing);
 
-        auto bundle = Engine::AssetBundle::LoadFromFile((dir / "packages" / "provinggrounds.client").string());
-        auto scene = bundle ? bundle->LoadAsset<Engine::SceneAsset>("ProvingGrounds") : nullptr;
-        if (!scene) return false;
-        Engine::SceneManager::RegisterScene("ProvingGrounds", [scene](Engine::Scene& s) {
-            scene->Instantiate(s);
-            return true;
-        });
-        auto op = Engine::SceneManager::LoadScene("ProvingGrounds");
-        Engine::Runtime::Frame(1.0f / 60.0f);
-        if (!op->isDone || op->failed) return false;
+        if (!BotTest::LoadProvingGrounds(dir / "packages")) return false;
         // The asset queue, as the game's services run it, in the map's scene.
         Engine::Entity::Create("AssetLoader")->AddComponent<AssetLoader>()->Init();
 
-        Engine::NavMeshBuildSettings s;
-        s.agentRadius = BotModule::kAgentRadius;
-        s.agentHeight = 2.5f;
-        s.agentClimb = 0.8f;
-        s.cellSize = 0.5f;
-        s.tileSize = 64;
-        if (!Engine::NavMesh::Bake(s)) return false;
+        if (!Engine::NavMesh::Bake(BotTest::BattleNavSettings())) return false;
 
         GameEventManager::onNewVehicleDestroyed.Add(
             [this](BaseInitSystem* v) { record.destroyed.push_back(v ? v->VehicleName : std::string()); });

@@ -4,10 +4,14 @@
 #pragma once
 
 #include "engine/EngineTypes.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/SceneAsset.h"
+#include "engine/core/Log.h"
 #include "engine/physics/NavMesh.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
+#include "engine/scene/Scene.h"
 #include "foundation/state/GameDataManager.h"
 #include "foundation/state/GameEventManager.h"
 #include "vehicles/VehiclesTypes.h"
@@ -187,6 +191,35 @@ inline Shooter MakeShooter(TeamManager::Team team, const Engine::Vector3& positi
         s.identity = s.root->AddComponent<Identity>();
         s.identity->Init(team, InstanceNetType::GameNetWorkBotClient, VehicleInfo::Type::Ground);
     }
+    return s;
+}
+
+// Opens the battle map's bundle from the packages folder and loads its scene the way a scene request does.
+// False, with a log line, when the map is not staged there.
+inline bool LoadProvingGrounds(const std::filesystem::path& packages) {
+    auto bundle = Engine::AssetBundle::LoadFromFile((packages / "provinggrounds.client").string());
+    auto scene = bundle ? bundle->LoadAsset<Engine::SceneAsset>("ProvingGrounds") : nullptr;
+    if (!scene) {
+        Engine::Debug::LogError("BotTest: no battle map in " + packages.string() + "; build the default target first");
+        return false;
+    }
+    Engine::SceneManager::RegisterScene("ProvingGrounds", [scene](Engine::Scene& s) {
+        scene->Instantiate(s);
+        return true;
+    });
+    auto op = Engine::SceneManager::LoadScene("ProvingGrounds");
+    Engine::Runtime::Frame(1.0f / 60.0f);
+    return op->isDone && !op->failed;
+}
+
+// The navigation mesh the bots' agents walk on.
+inline Engine::NavMeshBuildSettings BattleNavSettings() {
+    Engine::NavMeshBuildSettings s;
+    s.agentRadius = BotModule::kAgentRadius;
+    s.agentHeight = 2.5f;
+    s.agentClimb = 0.8f;
+    s.cellSize = 0.5f;
+    s.tileSize = 64;
     return s;
 }
 

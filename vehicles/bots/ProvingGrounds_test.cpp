@@ -44,32 +44,8 @@ struct ProvingGroundsTest : ::testing::Test {
         Engine::Runtime::Reset();
         Engine::PhysicsWorld::Reset();
     }
-    // Opens the map's bundle and loads its scene the way a scene request does.
-    static bool LoadMap() {
-        auto bundle = Engine::AssetBundle::LoadFromFile(
-            (ShellTest::GameDir() / "packages" / "provinggrounds.client").string());
-        EXPECT_TRUE(bundle) << "build the default target to stage the content in " << ShellTest::GameDir();
-        if (!bundle) return false;
-        auto scene = bundle->LoadAsset<Engine::SceneAsset>("ProvingGrounds");
-        EXPECT_TRUE(scene);
-        if (!scene) return false;
-        Engine::SceneManager::RegisterScene("ProvingGrounds", [scene](Engine::Scene& s) {
-            scene->Instantiate(s);
-            return true;
-        });
-        auto op = Engine::SceneManager::LoadScene("ProvingGrounds");
-        Engine::Runtime::Frame(1.0f / 60.0f);
-        return op->isDone && !op->failed;
-    }
-    static Engine::NavMeshBuildSettings Settings() {
-        Engine::NavMeshBuildSettings s;
-        s.agentRadius = BotModule::kAgentRadius;  // the bots' agents
-        s.agentHeight = 2.5f;
-        s.agentClimb = 0.8f;
-        s.cellSize = 0.5f;
-        s.tileSize = 64;
-        return s;
-    }
+    static bool LoadMap() { return BotTest::LoadProvingGrounds(ShellTest::GameDir() / "packages"); }
+    static Engine::NavMeshBuildSettings Settings() { return BotTest::BattleNavSettings(); }
     static std::vector<Vector3> Points(const char* tag) {
         std::vector<Vector3> out;
         for (Engine::Entity* e : Engine::Entity::FindAllWithTag(tag)) out.push_back(e->transform().position());

@@ -24,6 +24,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -86,8 +87,11 @@ inline void ApplyOfficialWheel(Engine::WheelCollider& w) {
 // Builds one sample vehicle's drive standing at `position` (its wheels just above the ground) facing +Z.
 // Returns an empty Vehicle, with a log line, when its bundles cannot be read. Drive is the drive component to
 // add: the plain drive, or the player's drive input on top of it.
+// beforeInit, when given, runs on the built vehicle and its drive just before the drive's Init (track set-up);
+// it may refuse the vehicle by returning false.
 template <class Drive = TankTracksController>
-inline Vehicle Build(const std::string& name, const Engine::Vector3& position, bool officialWheels = false) {
+inline Vehicle Build(const std::string& name, const Engine::Vector3& position, bool officialWheels = false,
+                     const std::function<bool(Vehicle&, Drive&)>& beforeInit = {}) {
     Vehicle v;
     auto dataBundle = OpenBundle(name + ".data");
     auto modelBundle = OpenBundle(name + "_pre.clientextramesh");
@@ -119,6 +123,7 @@ inline Vehicle Build(const std::string& name, const Engine::Vector3& position, b
     }
     drive->PtcParameter = data->PTCParameter;
     drive->colliderFromPrefab = data->PTCParameter.TankWheelCollider;
+    if (beforeInit && !beforeInit(v, *drive)) return {};
     drive->Init();
     if (officialWheels)
         for (auto& w : drive->allWheelColliders)

@@ -59,59 +59,30 @@ struct TrackedVehicle {
 // cannot be read or carries no track data.
 inline TrackedVehicle Build(const std::string& name, const Engine::Vector3& position) {
     TrackedVehicle out;
-    SampleDriveRig::Vehicle& v = out.vehicle;
-    auto dataBundle = SampleDriveRig::OpenBundle(name + ".data");
-    auto modelBundle = SampleDriveRig::OpenBundle(name + "_pre.clientextramesh");
-    if (!dataBundle || !modelBundle || dataBundle->GetAllAssetNames().empty() ||
-        modelBundle->GetAllAssetNames().empty()) {
-        Engine::Debug::LogError("TrackTestRig: cannot open the bundles of \"" + name + "\"");
-        return out;
-    }
-    auto data = dataBundle->LoadAsset<VehicleTextData>(dataBundle->GetAllAssetNames().front());
-    auto model = modelBundle->LoadAsset<Engine::EntityTemplate>(modelBundle->GetAllAssetNames().front());
-    if (!data || !model) return out;
-    const auto& trackData = data->PTCParameter.TrackData;
-    if (!trackData) {
-        Engine::Debug::LogError("TrackTestRig: \"" + name + "\" has no track data");
-        return out;
-    }
-    v.data = data;
-    v.root = model->Instantiate();
-    v.root->transform().SetPosition(position);
-    v.body = v.root->GetComponent<Engine::Rigidbody>();
-    if (!v.body) v.body = v.root->AddComponent<Engine::Rigidbody>();
-    auto* refs = v.root->GetComponent<VehicleComponentsReferenceManager>();
-    auto* drive = v.root->AddComponent<TankTracksController>();
-    if (refs) {
-        drive->vehicleDynamicsTransform = refs->VehicleDynamics;
-        drive->COM = refs->CenterOfGravity;
-        drive->leftWheels = refs->LeftWheels;
-        drive->rightWheels = refs->RightWheels;
-        drive->leftUpperWheels = refs->LeftUpperWheels;
-        drive->rightUpperWheels = refs->RightUpperWheels;
-        if (refs->LeftTrack) drive->leftTrack = refs->LeftTrack->GetComponent<Engine::MeshRenderer>();
-        if (refs->RightTrack) drive->rightTrack = refs->RightTrack->GetComponent<Engine::MeshRenderer>();
-    }
-    drive->PtcParameter = data->PTCParameter;
-    drive->colliderFromPrefab = data->PTCParameter.TankWheelCollider;
-
-    Engine::Entity* dynamics = refs ? refs->VehicleDynamics.get() : nullptr;
-    drive->B_CalculateWheelOrBonePosition = true;
-    out.leftNodes = CreateTrack(true, dynamics ? dynamics : v.root, drive, *trackData);
-    out.rightNodes = CreateTrack(false, dynamics ? dynamics : v.root, drive, *trackData);
-    drive->leftTrackBones = out.leftNodes;
-    drive->rightTrackBones = out.rightNodes;
-    if (refs && refs->LeftTrack) refs->LeftTrack->SetActive(false);
-    if (refs && refs->RightTrack) refs->RightTrack->SetActive(false);
-    auto controllerOf = [](const std::vector<Engine::Ref<Engine::Entity>>& nodes) -> TracksController* {
-        if (nodes.empty() || !nodes.front()->transform().parent()) return nullptr;
-        return nodes.front()->transform().parent()->entity()->GetComponent<TracksController>();
+    auto withTracks = [&](SampleDriveRig::Vehicle& v, TankTracksController& drive) {
+        const auto& trackData = v.data->PTCParameter.TrackData;
+        if (!trackData) {
+            Engine::Debug::LogError("TrackTestRig: \"" + name + "\" has no track data");
+            return false;
+        }
+        auto* refs = v.root->GetComponent<VehicleComponentsReferenceManager>();
+        Engine::Entity* dynamics = refs ? refs->VehicleDynamics.get() : nullptr;
+        drive.B_CalculateWheelOrBonePosition = true;
+        out.leftNodes = CreateTrack(true, dynamics ? dynamics : v.root, &drive, *trackData);
+        out.rightNodes = CreateTrack(false, dynamics ? dynamics : v.root, &drive, *trackData);
+        drive.leftTrackBones = out.leftNodes;
+        drive.rightTrackBones = out.rightNodes;
+        if (refs && refs->LeftTrack) refs->LeftTrack->SetActive(false);
+        if (refs && refs->RightTrack) refs->RightTrack->SetActive(false);
+        auto controllerOf = [](const std::vector<Engine::Ref<Engine::Entity>>& nodes) -> TracksController* {
+            if (nodes.empty() || !nodes.front()->transform().parent()) return nullptr;
+            return nodes.front()->transform().parent()->entity()->GetComponent<TracksController>();
+        };
+        out.left = controllerOf(out.leftNodes);
+        out.right = controllerOf(out.rightNodes);
+        return true;
     };
-    out.left = controllerOf(out.leftNodes);
-    out.right = controllerOf(out.rightNodes);
-
-    drive->Init();
-    v.drive = drive;
+    out.vehicle = SampleDriveRig::Build<TankTracksController>(name, position, false, withTracks);
     return out;
 }
 
