@@ -143,11 +143,10 @@ TEST_F(ModRuntimeDebugManagerTest, WithNoTestBotsOnlyThePlayersVehicleIsSpawned)
     EXPECT_EQ(player->transform().position(), Engine::Vector3(0.0f, 0.5f, -40.0f));
     EXPECT_TRUE(manager->botVehicles.empty());
 
-    // The assembly completes: the player's vehicle gets its parts. (The sample content ships no engine-smoke
-    // effect bundle; the assembly logs that and goes on.)
+    // The assembly completes: the player's vehicle gets its parts, cleanly.
     ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(player->vehicleComponents.identity); }));
     EXPECT_EQ(PlayerGameData::playerIdentity.get(), player->vehicleComponents.identity.get());
-    EXPECT_EQ(log.CountType(Engine::LogType::Error) - log.Count("enginesmoke.vfx"), 0) << Errors(log);
+    EXPECT_EQ(log.CountType(Engine::LogType::Error), 0) << Errors(log);
 }
 
 TEST_F(ModRuntimeDebugManagerTest, EveryTestBotIsOnTheBlueTeamWhateverItsStartPoint) {

@@ -171,10 +171,7 @@ TEST_F(TankInitSystemTest, EachRoleGetsItsStateComponentAndItsArmourSetUpWhenItC
             SCOPED_TRACE(std::string(s.name) + " role " + std::to_string(int(c.role)));
             TestSupport::LogCapture log;
             TankInitSystem* v = Assembled(s.name, c.role);
-            // The sample pack has no engine smoke effect; the queue says so and the vehicle goes without.
-            for (const auto& e : log.entries())
-                if (e.message.find("enginesmoke.vfx") == std::string::npos)
-                    EXPECT_NE(e.type, Engine::LogType::Error) << e.message;
+            for (const auto& e : log.entries()) EXPECT_NE(e.type, Engine::LogType::Error) << e.message;
             ASSERT_TRUE(v->InstanceMesh);
             EXPECT_EQ(v->InstanceMesh->transform().parent(), &v->transform());
             EXPECT_EQ(v->vehicleComponents.rigidbody.get(), v->InstanceMesh->GetComponent<Engine::Rigidbody>());

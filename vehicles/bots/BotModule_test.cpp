@@ -131,7 +131,9 @@ TEST_P(BotLogicOverride, SelfPropelledGunsTradeThePlainStrategyForTheArtilleryOn
     EXPECT_EQ(b.module->thinkLogic == given, std::string(c.expected) == given->TypeName()) << c.name;
     EXPECT_EQ(b.module->thinkLogic->thinkData, b.module->thinkData) << "the logic in charge was initialised";
     EXPECT_EQ(log.Contains("Override Bot Logic"), std::string(c.logged) == "Override Bot Logic") << c.name;
-    if (*c.logged) EXPECT_TRUE(log.Contains(c.logged)) << c.name;
+    if (*c.logged) {
+        EXPECT_TRUE(log.Contains(c.logged)) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

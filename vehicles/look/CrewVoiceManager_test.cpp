@@ -53,9 +53,10 @@ struct CrewVoiceTest : AssetQueueTestFixture {
 
     // The sample UK voices in the install's bundle folder, with the manifest, and the queue running.
     void InstallVoices(bool withUk = true) {
-        if (withUk)
+        if (withUk) {
             ASSERT_TRUE(Engine::BundlePacker::Pack((SourceDir() / "content/bundles/uk.voice").string(),
                                                    (packages() / "uk.voice").string()));
+        }
         ASSERT_TRUE(Engine::BundlePacker::WriteManifest((packages() / "packages").string(), packages().string()));
         Engine::Entity::Create("AssetLoader")->AddComponent<AssetLoader>()->Init();
         RunUntilIdle();
