@@ -2,6 +2,7 @@
 #include "apps/halvorn/GameApp.h"
 
 #include "apps/halvorn/GameTypes.h"
+#include "engine/assets/LoaderPool.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/desktop/DesktopWindow.h"
@@ -163,6 +164,9 @@ int GameApp::Main(int argc, char** argv) {
     }
 
     // Bounded runs step 1/60 s frames as fast as they go, so they repeat exactly; open-ended runs keep real time.
+    // A bounded run also waits for the loader threads after each frame: what a frame started loading is handed
+    // over at the start of the next one, instead of racing frames that take microseconds (twenty seconds of
+    // game time would otherwise be over before the first bundle is read).
     const bool bounded = opt.frames || opt.seconds;
     const float dt = 1.0f / 60.0f;
     const double endTime = opt.seconds ? *opt.seconds : 0.0;
@@ -173,13 +177,14 @@ int GameApp::Main(int argc, char** argv) {
         if (windowed) {
             // The window paces open-ended runs itself (vertical sync or the target frame rate).
             if (!Engine::DesktopWindow::Frame(bounded ? dt : 0.0f)) break;
-            continue;
+        } else {
+            Engine::Runtime::Frame(dt);
+            if (!bounded) {
+                next += std::chrono::microseconds(16667);
+                std::this_thread::sleep_until(next);
+            }
         }
-        Engine::Runtime::Frame(dt);
-        if (!bounded) {
-            next += std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(next);
-        }
+        if (bounded) Engine::LoaderPool::WaitIdle();
     }
     int code = Engine::Runtime::exitCode();
     Engine::Runtime::Reset();

@@ -22,8 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 using namespace Halvorn::Core;
 using Team = TeamManager::Team;
@@ -320,4 +322,33 @@ TEST_F(IdentityTagTest, TheTagAndTheListEntriesGoWithTheVehicle) {
     Engine::DestroyImmediate(parked);
     EXPECT_FALSE(In(Identity::GlobalTeamList, sleeping));
     EXPECT_FALSE(In(Identity::GlobalTeamAList, sleeping));
+}
+
+TEST_F(IdentityTagTest, TheBarsFillTheirSlidersUpToTheHealth) {
+    Identity* enemy = Make(Team::blue);
+    enemy->SetOwnerInfo("Bot", "M109", 700);
+    Engine::Entity* tag = enemy->tagObject.get();
+    ASSERT_TRUE(tag);
+    // Lower left and upper right corners of a widget in the tag.
+    auto span = [&](const char* path) {
+        Engine::Entity* e = tag->Find(path);
+        EXPECT_TRUE(e) << path;
+        const auto c = e ? Engine::RectTransform::Of(e)->GetWorldCorners() : std::array<Engine::Vector3, 4>{};
+        return std::pair(c[0], c[2]);
+    };
+    auto expectSpan = [](std::pair<Engine::Vector3, Engine::Vector3> got, std::pair<Engine::Vector3, Engine::Vector3> want,
+                         const char* what) {
+        EXPECT_NEAR(got.first.x, want.first.x, 1e-3f) << what;
+        EXPECT_NEAR(got.first.y, want.first.y, 1e-3f) << what;
+        EXPECT_NEAR(got.second.x, want.second.x, 1e-3f) << what;
+        EXPECT_NEAR(got.second.y, want.second.y, 1e-3f) << what;
+    };
+    const auto bar = span("Health");
+    ASSERT_GT(bar.second.x - bar.first.x, 100.0f) << "the bar spans the tag";
+    expectSpan(span("Health/Fill/Img"), bar, "full health fills the whole bar");
+    expectSpan(span("FadeAnimation/Fill"), span("FadeAnimation"), "the trail fills its bar");
+
+    enemy->UpdateHP(350);
+    const float half = bar.first.x + (bar.second.x - bar.first.x) * 0.5f;
+    expectSpan(span("Health/Fill/Img"), {bar.first, Engine::Vector3(half, bar.second.y, 0.0f)}, "half health, half the bar");
 }

@@ -15,6 +15,7 @@
 #include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "foundation/bundles/AssetBundleManager.h"
@@ -565,6 +566,18 @@ TEST_F(PlayerStateTest, TheGunSightViewSwapsTheSightAndTheReadOutsIn) {
     EXPECT_FALSE(ui->Find("Middle/FFCenter")->activeSelf());
     EXPECT_FALSE(ui->Find("Middle/Reloading")->activeSelf());
     EXPECT_TRUE(ui->Find("Middle/ElevationTip")->activeSelf()) << "the desktop's elevation keys";
+    EXPECT_EQ(TextAt(s, "Middle/ElevationTip")->text, "Y / U: gun elevation") << "the keys the Ground map binds";
+    // The tip stays clear of the ammunition buttons under it.
+    const auto tip = Engine::RectTransform::Of(ui->Find("Middle/ElevationTip"))->GetWorldCorners();
+    Engine::Transform& row = ui->Find("Buttom")->transform();
+    int buttons = 0;
+    for (int i = 0; i < row.childCount(); ++i) {
+        Engine::Entity* button = row.GetChild(i)->entity();
+        if (!button->activeSelf()) continue;
+        ++buttons;
+        EXPECT_GT(tip[0].y, Engine::RectTransform::Of(button)->GetWorldCorners()[1].y) << "the tip above " << button->name;
+    }
+    EXPECT_GT(buttons, 0);
     EXPECT_EQ(p.main()->ReloadTimeText.get(), TextAt(s, "Sight/Reloading"));
     EXPECT_EQ(s.userUI.FireState.get(), TextAt(s, "Sight/FireState"));
 

@@ -1,0 +1,269 @@
+// The vehicle test scene played headless the way a player plays it, through the devices only: W drives the
+// player's vehicle forward, mouse movement swings the camera until its aim point lies on a bot, and the left
+// button fires the main gun again after every reload until that bot is destroyed. The battle display follows
+// it: the reload read-out, the round count and the damage and kill totals.
+#include "apps/halvorn/GameApp.h"
+#include "engine/assets/LoaderPool.h"
+#include "battles/debug/ModRuntimeDebugManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/input/Keyboard.h"
+#include "engine/input/Mouse.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Runtime.h"
+#include "engine/ui/Text.h"
+#include "foundation/state/GameDataManager.h"
+#include "foundation/touch/MouseLockModule.h"
+#include "tests/scenario/GameFixture.h"
+#include "vehicles/assembly/TankInitSystem.h"
+#include "vehicles/bots/BotModule.h"
+#include "vehicles/camera/PlayerCamera.h"
+#include "vehicles/fire/TankFire.h"
+#include "vehicles/identity/Identity.h"
+#include "vehicles/player/PlayerState.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+using Halvorn::GameApp;
+using namespace Halvorn::Core;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct VehicleTestSceneTest : TestSupport::GameFixture {
+    ModRuntimeDebugManager* manager = nullptr;
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        if (HasFatalFailure()) return;
+        // The scene's service set comes from the add-on bundle staged beside the data folder.
+        std::filesystem::copy(std::filesystem::path(std::getenv("HALVORN_GAME_DIR")) / "extra", install / "extra",
+                              std::filesystem::copy_options::recursive);
+    }
+    void TearDown() override {
+        Engine::Keyboard::current().ReleaseAllKeys();
+        Engine::Mouse::current().ReleaseAllButtons();
+        GameFixture::TearDown();
+        Identity::ResetStatics();
+        PlayerGameData::Reset();
+    }
+
+    // One 1/60 s frame; what it started loading is in before the next one, as in a bounded run of the game.
+    static void Frame() {
+        Engine::Runtime::Frame(kFrame);
+        Engine::LoaderPool::WaitIdle();
+    }
+    // Steps frames until pred holds, at most `frames` of them.
+    static bool StepUntil(const std::function<bool()>& pred, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            if (pred()) return true;
+            Frame();
+        }
+        return pred();
+    }
+    static void Step(int frames) {
+        for (int i = 0; i < frames; ++i) Frame();
+    }
+    // The reload read-out's format: one decimal and "s".
+    static std::string Seconds(float s) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.1fs", s);
+        return buf;
+    }
+    static std::string TextOf(const Engine::Ref<Engine::Text>& t) { return t ? t->text : std::string("<none>"); }
+
+    TankInitSystem* Player() const { return manager->playerVehicle.get(); }
+    TankInitSystem* BotNamed(const std::string& name) const {
+        for (const auto& b : manager->botVehicles)
+            if (b && b->VehicleName == name) return b.get();
+        return nullptr;
+    }
+    static Engine::Vector3 HullPosition(const TankInitSystem* v) { return v->InstanceMesh->transform().position(); }
+    static BotModule* BotOf(const TankInitSystem* v) {
+        return dynamic_cast<BotModule*>(v->vehicleComponents.basePlayerState.get());
+    }
+
+    // Everything the player needs has been put together: the camera and its aim point, the state with its display
+    // bound to the main gun, the cursor lock, and every bot's state.
+    bool Assembled() const {
+        if (!manager || !manager->playerVehicle || manager->botVehicles.size() != 3) return false;
+        const TankInitSystem* p = Player();
+        const auto& c = p->vehicleComponents;
+        if (!c.identity || !c.playerState || !c.vehicleCamera || !c.vehicleCamera->cameraTarget || !c.mainTankFire())
+            return false;
+        if (!c.playerState->uiRoot || !c.mainTankFire()->ReloadTimeText || c.mainTankFire()->AmmoInfos.empty())
+            return false;
+        for (const auto& b : manager->botVehicles)
+            if (!b || !b->vehicleComponents.identity || !BotOf(b.get())) return false;
+        return MouseLockModule::isLock();
+    }
+
+    // Any error line fails the test.
+    static void ExpectNoErrors(const TestSupport::LogCapture& log) {
+        for (const auto& e : log.entries())
+            if (e.type == Engine::LogType::Error || e.type == Engine::LogType::Exception) ADD_FAILURE() << e.message;
+    }
+
+    // What Assembled still waits for.
+    std::string Missing() const {
+        if (!manager->playerVehicle) return "no player vehicle";
+        if (manager->botVehicles.size() != 3) return "not three bots";
+        const auto& c = Player()->vehicleComponents;
+        if (!c.identity) return "no identity";
+        if (!c.playerState) return "no player state";
+        if (!c.vehicleCamera) return "no camera";
+        if (!c.vehicleCamera->cameraTarget) return "no CameraTarget";
+        if (!c.mainTankFire()) return "no main gun";
+        if (!c.playerState->uiRoot) return "no battle display";
+        if (!c.mainTankFire()->ReloadTimeText) return "no reload text on the gun";
+        if (c.mainTankFire()->AmmoInfos.empty()) return "no ammunition counts on the gun";
+        for (const auto& b : manager->botVehicles)
+            if (!b || !b->vehicleComponents.identity || !BotOf(b.get())) return "a bot is not assembled";
+        if (!MouseLockModule::isLock()) return "the cursor is not locked";
+        return "nothing";
+    }
+
+    // One frame of mouse movement that turns the camera toward `point`: a proportional step on the yaw and pitch
+    // still missing, fed as pixels of relative motion (+x right, +y up). Returns the angle still off, degrees.
+    static float NudgeCameraToward(PlayerCamera& camera, const Engine::Vector3& point) {
+        const Engine::Vector3 eye = camera.transform().position();
+        const Engine::Vector3 d = point - eye;
+        const float wantYaw = std::atan2(d.x, d.z) * Engine::Math::Rad2Deg;
+        const float wantPitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * Engine::Math::Rad2Deg;
+        const PlayerCamera::CameraInputCache& now = camera.CurrentInput();
+        float yawOff = std::fmod(wantYaw - now.x, 360.0f);
+        if (yawOff > 180.0f) yawOff -= 360.0f;
+        if (yawOff < -180.0f) yawOff += 360.0f;
+        const float pitchOff = wantPitch - now.y;
+        const float px = std::clamp(yawOff * 4.0f, -150.0f, 150.0f);
+        const float py = std::clamp(-pitchOff * 4.0f, -150.0f, 150.0f);
+        Engine::Mouse::current().FeedMotion(Engine::Vector2(px, py));
+        return std::max(std::fabs(yawOff), std::fabs(pitchOff));
+    }
+};
+
+}  // namespace
+
+TEST_F(VehicleTestSceneTest, ThePlayerDrivesAimsAndDestroysABotThroughTheInputDevices) {
+    TestSupport::LogCapture log;
+    ASSERT_TRUE(GameApp::OpenStartScene(std::string("VehicleTestScene")));
+    Engine::Runtime::Frame(kFrame);
+    manager = Engine::Entity::FindObjectOfType<ModRuntimeDebugManager>();
+    ASSERT_TRUE(manager);
+    ASSERT_TRUE(StepUntil([&] { return Assembled(); }, 60 * 30)) << "the player's vehicle, its display and the bots: "
+                                                                  << Missing();
+
+    TankInitSystem* player = Player();
+    PlayerState* state = player->vehicleComponents.playerState.get();
+    PlayerCamera* camera = player->vehicleComponents.vehicleCamera.get();
+    TankFire* gun = player->vehicleComponents.mainTankFire();
+    TankInitSystem* target = BotNamed("EBR-75");
+    ASSERT_TRUE(target);
+    BotModule* bot = BotOf(target);
+    bool destroyedRaised = false;
+    target->onVehicleDestroyed.Add([&] { destroyedRaised = true; });
+
+    Engine::Keyboard& keyboard = Engine::Keyboard::current();
+    Engine::Mouse& mouse = Engine::Mouse::current();
+
+    // Drive: W held for three seconds moves the vehicle several metres forward.
+    Step(30);  // settle on the ground
+    const Engine::Vector3 start = HullPosition(player);
+    const Engine::Vector3 ahead = player->InstanceMesh->transform().forward();
+    keyboard.FeedKeyDown(Engine::Key::W);
+    Step(180);
+    keyboard.FeedKeyUp(Engine::Key::W);
+    Step(120);  // roll to a stop
+    const Engine::Vector3 moved = HullPosition(player) - start;
+    const float forward = moved.x * ahead.x + moved.y * ahead.y + moved.z * ahead.z;
+    EXPECT_GT(forward, 3.0f) << "W drives the vehicle forward";
+
+    // Aim: mouse movement until the camera's aim point lies on the bot.
+    auto botCentre = [&] { return HullPosition(target) + Engine::Vector3(0.0f, 1.0f, 0.0f); };
+    auto aimOnBot = [&] {
+        return Engine::Math::Distance(camera->cameraTarget->transform().position(), botCentre()) < 3.0f;
+    };
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            NudgeCameraToward(*camera, botCentre());
+            return aimOnBot();
+        },
+        600))
+        << "the aim point is at " << camera->cameraTarget->transform().position().x << ", "
+        << camera->cameraTarget->transform().position().z;
+    Step(240);  // the turret swings round onto the aim point
+
+    const std::string reloadBefore = TextOf(gun->ReloadTimeText);
+    const std::string roundsBefore = TextOf(gun->AmmoInfos[static_cast<std::size_t>(gun->currentBulletId)]);
+    const std::string damageBefore = TextOf(state->userUI.DamageToolBar);
+    const std::string killsBefore = TextOf(state->userUI.DestroyToolBar);
+    EXPECT_EQ(roundsBefore, std::to_string(ModRuntimeDebugManager::kTestAmmo));
+
+    // Fire: a click whenever the gun is reloaded, keeping the aim on the bot between shots. Between shots the
+    // read-out counts the reload down; what it shows halfway is kept.
+    int shots = 0;
+    std::string reloadHalfway;
+    const bool killed = StepUntil(
+        [&] {
+            if (bot->isDead) return true;
+            NudgeCameraToward(*camera, botCentre());
+            if (mouse.isPressed(Engine::MouseButton::Left)) {
+                mouse.FeedButton(Engine::MouseButton::Left, false);
+            } else if (gun->IsReloaded()) {
+                mouse.FeedButton(Engine::MouseButton::Left, true);
+                ++shots;
+            } else if (reloadHalfway.empty() && gun->nowTime >= gun->tankFireParams.ReloadTime * 0.5f) {
+                reloadHalfway = TextOf(gun->ReloadTimeText);
+            }
+            return false;
+        },
+        60 * 150);
+    mouse.FeedButton(Engine::MouseButton::Left, false);
+    ASSERT_TRUE(killed) << shots << " shots; the bot has " << bot->HP << " hit points left";
+    EXPECT_TRUE(destroyedRaised) << "onVehicleDestroyed";
+    Step(2);
+
+    // What the player sees.
+    const std::string roundsAfter = TextOf(gun->AmmoInfos[static_cast<std::size_t>(gun->currentBulletId)]);
+    EXPECT_EQ(roundsAfter, std::to_string(ModRuntimeDebugManager::kTestAmmo - shots)) << "one round per shot";
+    EXPECT_EQ(reloadBefore, Seconds(gun->tankFireParams.ReloadTime)) << "a loaded gun shows its reload time";
+    EXPECT_EQ(reloadHalfway, Seconds(gun->tankFireParams.ReloadTime * 0.5f)) << "halfway through a reload";
+    const std::string damageAfter = TextOf(state->userUI.DamageToolBar);
+    EXPECT_NE(damageAfter, damageBefore) << "the damage total";
+    EXPECT_EQ(damageAfter.rfind(std::to_string(state->playerCausedDamage), 0), 0u) << damageAfter;
+    EXPECT_EQ(TextOf(state->userUI.DestroyToolBar), "1") << "was " << killsBefore;
+    EXPECT_GE(state->playerCausedDamage, bot->DefaultHP) << "the bot's hit points went to the player's total";
+    EXPECT_EQ(state->playerDestroyed, 1);
+    for (const auto& other : manager->botVehicles) {
+        if (other.get() != target) {
+            EXPECT_FALSE(BotOf(other.get())->isDead) << other->VehicleName << " was not shot at";
+        }
+    }
+
+    // Nothing went wrong on the way.
+    ExpectNoErrors(log);
+}
+
+// `halvorn --headless --scene VehicleTestScene --seconds S`: a bounded run steps its frames as fast as they go,
+// yet the scene still comes up inside it, because every frame's loads are in before the next frame.
+TEST_F(VehicleTestSceneTest, ABoundedHeadlessRunBringsTheSceneUpWithoutErrors) {
+    // The sample mod's add-on reports every assembled vehicle.
+    std::filesystem::copy(std::filesystem::path(std::getenv("HALVORN_GAME_DIR")) / "mods", install / "mods",
+                          std::filesystem::copy_options::recursive);
+    TestSupport::LogCapture log;
+    const std::string data = playerDir();
+    const char* argv[] = {"halvorn", "--headless", "--data-dir", data.c_str(), "--scene", "VehicleTestScene",
+                          "--seconds", "5"};
+    ASSERT_EQ(GameApp::Main(8, const_cast<char**>(argv)), 0);
+    EXPECT_EQ(log.Count("Sample add-on: vehicle "), 4) << "the player's vehicle and three bots";
+    ExpectNoErrors(log);
+}
