@@ -24,23 +24,11 @@
 using namespace Halvorn::Core;
 
 namespace {
-struct DesktopStartScreenTest : TestSupport::GameFixture {
-    bool windowed = false;
-
+struct DesktopStartScreenTest : TestSupport::WindowedGameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         if (HasFatalFailure()) return;
-        std::string why;
-        if (!Engine::XvfbServer::Shared(why)) GTEST_SKIP() << "no display for the window tests: " << why;
-        Engine::WindowOptions o;
-        o.width = 800;
-        o.height = 600;
-        ASSERT_TRUE(Engine::DesktopWindow::Open(o));
-        windowed = true;
-    }
-    void TearDown() override {
-        GameFixture::TearDown();
-        if (windowed) Engine::DesktopWindow::Close();
+        OpenWindow(800, 600);
     }
     bool RunWindowUntil(const std::function<bool()>& pred, float seconds) {
         const double end = Engine::Time::timeAsDouble() + seconds;

@@ -3,6 +3,8 @@
 
 #include "apps/halvorn/GameApp.h"
 #include "engine/assets/Resources.h"
+#include "engine/desktop/DesktopWindow.h"
+#include "engine/desktop/XvfbServer.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Preferences.h"
@@ -68,6 +70,21 @@ bool GameFixture::RunUntil(const std::function<bool()>& pred, float seconds) {
         std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     return pred();
+}
+
+void WindowedGameFixture::OpenWindow(int width, int height) {
+    std::string why;
+    if (!Engine::XvfbServer::Shared(why)) GTEST_SKIP() << "no display for the window tests: " << why;
+    Engine::WindowOptions o;
+    o.width = width;
+    o.height = height;
+    ASSERT_TRUE(Engine::DesktopWindow::Open(o));
+    windowed = true;
+}
+
+void WindowedGameFixture::TearDown() {
+    GameFixture::TearDown();
+    if (windowed) Engine::DesktopWindow::Close();
 }
 
 }  // namespace TestSupport

@@ -27,4 +27,14 @@ protected:
     bool RunUntil(const std::function<bool()>& pred, float seconds);
 };
 
+// The game fixture with the desktop window open on the shared Xvfb display; the test is skipped where no such
+// display can run.
+class WindowedGameFixture : public GameFixture {
+protected:
+    bool windowed = false;
+    // Call from SetUp after GameFixture::SetUp.
+    void OpenWindow(int width, int height);
+    void TearDown() override;
+};
+
 }  // namespace TestSupport

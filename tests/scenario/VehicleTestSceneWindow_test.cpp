@@ -77,26 +77,18 @@ struct Picture {
     }
 };
 
-struct VehicleTestSceneWindowTest : TestSupport::GameFixture {
-    bool windowed = false;
-
+struct VehicleTestSceneWindowTest : TestSupport::WindowedGameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         if (HasFatalFailure()) return;
-        std::string why;
-        if (!Engine::XvfbServer::Shared(why)) GTEST_SKIP() << "no display for the window tests: " << why;
+        OpenWindow(1024, 576);
+        if (IsSkipped() || HasFatalFailure()) return;
         // The scene's service set comes from the add-on bundle staged beside the data folder.
         std::filesystem::copy(std::filesystem::path(std::getenv("HALVORN_GAME_DIR")) / "extra", install / "extra",
                               std::filesystem::copy_options::recursive);
-        Engine::WindowOptions o;
-        o.width = 1024;
-        o.height = 576;
-        ASSERT_TRUE(Engine::DesktopWindow::Open(o));
-        windowed = true;
     }
     void TearDown() override {
-        GameFixture::TearDown();
-        if (windowed) Engine::DesktopWindow::Close();
+        WindowedGameFixture::TearDown();
         Identity::ResetStatics();
         PlayerGameData::Reset();
     }
