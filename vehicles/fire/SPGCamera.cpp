@@ -19,8 +19,12 @@ void SPGCamera::CleanAction() {
     OnUpdatePlayerPos.Clear();
 }
 
-void SPGCamera::Start() {
-    nextPos = startPoint = transform().position() + transform().forward() * 50.0f;
+void SPGCamera::Start() { nextPos = startPoint = transform().position() + transform().forward() * 50.0f; }
+
+// The inputs are heard from the moment the camera exists, on or off: the artillery aiming adds it switched off
+// until the overhead view is chosen, and a god view toggled before that must still reach it.
+void SPGCamera::Awake() {
+    if (subscribed_) return;
     Engine::Ref<SPGCamera> self = this;
     movementToken_ = CameraMovement.Add([self](Engine::Vector2 input) {
         SPGCamera* cam = self.get();

@@ -42,6 +42,7 @@ public:
     float maxCameraAngle = defaultMaxCameraAngle;
     float maxDistance = 0.0f;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
