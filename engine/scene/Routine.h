@@ -114,6 +114,9 @@ struct WaitForEndOfFrame : WaitBase {
 struct WaitForFixedUpdate : WaitBase {
     void await_suspend(Routine::Handle h) const;
 };
+// Name a predicate that captures by value before waiting on it (auto ready = [r] {...}; co_await
+// WaitUntil(ready);): GCC 12 frees what a lambda written inside the co_await captures from the routine's own
+// locals when the routine resumes, leaving those locals dangling.
 struct WaitUntil {
     explicit WaitUntil(std::function<bool()> p) : pred(std::move(p)) {}
     std::function<bool()> pred;

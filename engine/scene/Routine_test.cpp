@@ -174,3 +174,21 @@ TEST_F(RoutineTest, RoutinesResumeInStartOrder) {
     Runtime::Frame(0.01f);
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
 }
+
+// The predicate is named before the wait (see WaitUntil): the routine's locals it captures outlive the wait.
+TEST_F(RoutineTest, WaitUntilWithANamedPredicateThatOwnsWhatItReads) {
+    auto flag = std::make_shared<bool>(false);
+    int seen = -1;
+    auto r = [](std::shared_ptr<bool> f, int* out) -> Routine {
+        auto local = std::make_shared<int>(7);
+        auto ready = [f, local] { return *f && *local == 7; };
+        co_await WaitUntil(ready);
+        *out = *local;
+    };
+    host->StartRoutine(r(flag, &seen));
+    Runtime::RunFrames(2);
+    EXPECT_EQ(seen, -1);
+    *flag = true;
+    Runtime::RunFrames(2);
+    EXPECT_EQ(seen, 7);
+}
