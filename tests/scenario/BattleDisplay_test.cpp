@@ -23,6 +23,7 @@
 #include "vehicles/ballistics/BulletVFX.h"
 #include "vehicles/ballistics/HitBox.h"
 #include "vehicles/bots/BotModule.h"
+#include "vehicles/camera/PlayerCamera.h"
 #include "vehicles/fire/TankFire.h"
 #include "vehicles/identity/Identity.h"
 #include "vehicles/player/PlayerState.h"
@@ -188,12 +189,15 @@ struct BattleDisplayTest : TestSupport::GameFixture {
     // No two texts of the display share screen space, nor does a text lie over another's button.
     void ExpectNoTextOverlaps(const std::string& when) const {
         Engine::Entity* root = State()->uiRoot.get();
+        Engine::Entity* reticle = root->Find("Sight/SightRect");
         const auto texts = ShownTexts();
         for (std::size_t i = 0; i < texts.size(); ++i)
             for (std::size_t j = i + 1; j < texts.size(); ++j) {
                 Engine::Entity* a = texts[i].first->entity();
                 Engine::Entity* b = texts[j].first->entity();
                 if (IsBelow(a, b) || IsBelow(b, a)) continue;
+                // The reticle lays out its own range marks.
+                if (reticle && IsBelow(a, reticle) && IsBelow(b, reticle)) continue;
                 EXPECT_FALSE(texts[i].second.Overlaps(texts[j].second))
                     << when << ": \"" << texts[i].first->text << "\" (" << PathOf(a, root) << " "
                     << Describe(texts[i].second) << ") lies over \"" << texts[j].first->text << "\" ("
@@ -323,12 +327,18 @@ TEST_P(BattleDisplayLayoutTest, TheDisplayIsLaidOutWithPicturesAndLabels) {
             }
         }
 
-    // Nothing over anything: at rest, then with a note up and the counts reloading after a shot.
+    // Nothing over anything: at rest, with a note up and the counts reloading after a shot, and in the gun sight
+    // with its range marks.
     ExpectNoTextOverlaps("at rest");
     state->UpdataGameNote(Table("CausedDamage") + "1140");
     gun->nowTime = 0.0f;
     Step(2);
     ExpectNoTextOverlaps("with a note");
+    Press(Engine::Key::E);
+    Step(10);
+    ASSERT_TRUE(state->tankCamera && state->tankCamera->inZoomState) << "E opens the gun sight";
+    ExpectNoTextOverlaps("in the gun sight");
+    Press(Engine::Key::E);
 
     // The cruise step on the desktop: R steps it up, and the read-out shows.
     Engine::Text* gear = state->userUI.GearState.get();
