@@ -46,6 +46,13 @@ int uGUI_Localization::DeviceLanguageOption(Engine::SystemLanguage language) {
     }
 }
 
+// A table is named after its file; one packed into a bundle from the data folder keeps its folder in front
+// ("Localization/Lang_EN"), which names the same table.
+std::string_view uGUI_Localization::TableName(std::string_view assetName) {
+    const auto slash = assetName.rfind('/');
+    return slash == std::string_view::npos ? assetName : assetName.substr(slash + 1);
+}
+
 void uGUI_Localization::Initialize() {
     LanguageKey = {};
     if (std::string code = LanguageCode(uGUI_QualitySetting::graphic.langOption); !code.empty())
@@ -53,7 +60,7 @@ void uGUI_Localization::Initialize() {
 
     const std::string wanted = "Lang_" + curretLanguage;
     for (const auto& table : Languages) {
-        if (!table || table->name != wanted) continue;
+        if (!table || TableName(table->name) != wanted) continue;
         LanguageKey = TextHelper::TextAssetToDictionary(*table);
         Loaded = true;
         onLangLoaded.Invoke();
