@@ -18,6 +18,7 @@
 #include "vehicles/assembly/TankInitSystem.h"
 #include "vehicles/bots/BotModule.h"
 #include "vehicles/camera/PlayerCamera.h"
+#include "vehicles/drive/PlayerTracksController.h"
 #include "vehicles/fire/TankFire.h"
 #include "vehicles/identity/Identity.h"
 #include "vehicles/player/PlayerState.h"
@@ -265,5 +266,51 @@ TEST_F(VehicleTestSceneTest, ABoundedHeadlessRunBringsTheSceneUpWithoutErrors) {
                           "--seconds", "5"};
     ASSERT_EQ(GameApp::Main(8, const_cast<char**>(argv)), 0);
     EXPECT_EQ(log.Count("Sample add-on: vehicle "), 4) << "the player's vehicle and three bots";
+    ExpectNoErrors(log);
+}
+
+// A tank that has driven into something backs out: S held reverses the player's vehicle to about its reverse
+// speed and the display reads a negative speed; the cruise steps below zero (F) back it up without a key held.
+TEST_F(VehicleTestSceneTest, HoldingSOrACruiseStepBelowZeroBacksThePlayersVehicleAway) {
+    TestSupport::LogCapture log;
+    ASSERT_TRUE(GameApp::OpenStartScene(std::string("VehicleTestScene")));
+    Engine::Runtime::Frame(kFrame);
+    manager = Engine::Entity::FindObjectOfType<ModRuntimeDebugManager>();
+    ASSERT_TRUE(manager);
+    ASSERT_TRUE(StepUntil([&] { return Assembled(); }, 60 * 30)) << Missing();
+    TankInitSystem* player = Player();
+    PlayerState* state = player->vehicleComponents.playerState.get();
+    const TankTracksController* drive = player->vehicleComponents.playerTracksController.get();
+    ASSERT_TRUE(drive);
+    const float reverseLimit = drive->PtcParameter.minSpeed;
+    Engine::Keyboard& keyboard = Engine::Keyboard::current();
+    auto backwards = [&](const Engine::Vector3& from, const Engine::Vector3& ahead) {
+        const Engine::Vector3 moved = HullPosition(player) - from;
+        return -(moved.x * ahead.x + moved.y * ahead.y + moved.z * ahead.z);
+    };
+
+    Step(30);  // settle on the ground
+    Engine::Vector3 start = HullPosition(player);
+    Engine::Vector3 ahead = player->InstanceMesh->transform().forward();
+    keyboard.FeedKeyDown(Engine::Key::S);
+    Step(240);
+    const float heldSpeed = drive->currentSpeed;
+    const std::string readOut = TextOf(state->userUI.vehicleSpeed);
+    keyboard.FeedKeyUp(Engine::Key::S);
+    EXPECT_LT(heldSpeed, -0.7f * reverseLimit) << "S held reverses at about the reverse speed of "
+                                               << reverseLimit << " km/h";
+    EXPECT_GT(backwards(start, ahead), 3.0f) << "S drives the vehicle backwards";
+    EXPECT_EQ(readOut.rfind("-", 0), 0u) << "the speed read-out shows reversing: " << readOut;
+    Step(120);  // roll to a stop
+
+    // One cruise step below zero: no key held, the vehicle backs up.
+    start = HullPosition(player);
+    ahead = player->InstanceMesh->transform().forward();
+    keyboard.FeedKeyDown(Engine::Key::F);
+    Frame();
+    keyboard.FeedKeyUp(Engine::Key::F);
+    Step(300);
+    EXPECT_LT(drive->currentSpeed, -1.0f) << "the cruise step -1 reverses";
+    EXPECT_GT(backwards(start, ahead), 1.5f);
     ExpectNoErrors(log);
 }
