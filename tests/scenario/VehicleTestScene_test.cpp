@@ -1,17 +1,21 @@
 // The vehicle test scene played headless the way a player plays it, through the devices only: W drives the
 // player's vehicle forward, mouse movement swings the camera until its aim point lies on a bot, and the left
 // button fires the main gun again after every reload until that bot is destroyed. The battle display follows
-// it: the reload read-out, the round count and the damage and kill totals.
+// it: the reload read-out, the round count and the damage and kill totals. S and the cruise steps back the
+// vehicle away, and every vehicle of the scene wears the shared physic material.
 #include "apps/halvorn/GameApp.h"
 #include "engine/assets/LoaderPool.h"
+#include "engine/assets/PhysicMaterialAsset.h"
 #include "battles/debug/ModRuntimeDebugManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/Mouse.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Text.h"
+#include "foundation/startup/StaticResourcesReferences.h"
 #include "foundation/state/GameDataManager.h"
 #include "foundation/touch/MouseLockModule.h"
 #include "tests/scenario/GameFixture.h"
@@ -32,6 +36,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 using Halvorn::GameApp;
 using namespace Halvorn::Core;
@@ -312,5 +317,31 @@ TEST_F(VehicleTestSceneTest, HoldingSOrACruiseStepBelowZeroBacksThePlayersVehicl
     Step(300);
     EXPECT_LT(drive->currentSpeed, -1.0f) << "the cruise step -1 reverses";
     EXPECT_GT(backwards(start, ahead), 1.5f);
+    ExpectNoErrors(log);
+}
+
+// The game's own service set holds the vehicle physic material, and every vehicle of the scene wears it on its
+// hull's contact boxes.
+TEST_F(VehicleTestSceneTest, EveryVehicleInTheSceneWearsTheSharedVehiclePhysicMaterial) {
+    TestSupport::LogCapture log;
+    ASSERT_TRUE(GameApp::OpenStartScene(std::string("VehicleTestScene")));
+    Engine::Runtime::Frame(kFrame);
+    manager = Engine::Entity::FindObjectOfType<ModRuntimeDebugManager>();
+    ASSERT_TRUE(manager);
+    ASSERT_TRUE(StepUntil([&] { return Assembled(); }, 60 * 30)) << Missing();
+    ASSERT_TRUE(StaticResourcesReferences::Instance);
+    auto shared = Engine::AssetCast<Engine::PhysicMaterialAsset>(StaticResourcesReferences::Instance->VehiclePhysicMaterial);
+    ASSERT_TRUE(shared) << "the service set holds a physic material";
+    std::vector<TankInitSystem*> vehicles{Player()};
+    for (const auto& b : manager->botVehicles) vehicles.push_back(b.get());
+    for (TankInitSystem* v : vehicles) {
+        int boxes = 0;
+        for (Engine::BoxCollider* box : v->InstanceMesh->GetComponentsInChildren<Engine::BoxCollider>(true)) {
+            if (box->isTrigger) continue;
+            ++boxes;
+            EXPECT_EQ(box->sharedMaterial, shared->material) << v->VehicleName << ": " << box->entity()->name;
+        }
+        EXPECT_GT(boxes, 0) << v->VehicleName;
+    }
     ExpectNoErrors(log);
 }
