@@ -7,6 +7,7 @@
 #include "engine/assets/EntityTemplate.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Mesh.h"
+#include "engine/assets/PhysicMaterialAsset.h"
 #include "engine/assets/SceneAsset.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture.h"
@@ -92,6 +93,41 @@ std::shared_ptr<Material> MaterialFrom(const Json& p, const std::string& path) {
         }
     }
     return m;
+}
+
+// A combine rule by name ("Average", "Minimum", "Multiply", "Maximum") or by its number, 0 to 3.
+PhysicMaterialCombine CombineField(const Json& obj, const char* key, const std::string& path,
+                                   PhysicMaterialCombine fallback) {
+    static const char* const kNames[] = {"Average", "Minimum", "Multiply", "Maximum"};
+    const Json* v = Member(obj, key);
+    if (!v) return fallback;
+    if (v->is_string()) {
+        for (int i = 0; i < 4; ++i)
+            if (v->get_ref<const std::string&>() == kNames[i]) return static_cast<PhysicMaterialCombine>(i);
+    } else if (v->is_number_integer()) {
+        const int i = Int(obj, key, path, 0);
+        if (i >= 0 && i <= 3) return static_cast<PhysicMaterialCombine>(i);
+    }
+    throw ContentError(Field(path, key), "must be Average, Minimum, Multiply or Maximum (or 0 to 3)");
+}
+
+float FrictionField(const Json& obj, const char* key, const std::string& path, float fallback, float max) {
+    const float v = Float(obj, key, path, fallback);
+    if (!(v >= 0.0f && v <= max))
+        throw ContentError(Field(path, key), "must be from 0 to " + std::to_string(static_cast<int>(max)));
+    return v;
+}
+
+std::shared_ptr<PhysicMaterialAsset> PhysicMaterialFrom(const Json& p, const std::string& path) {
+    RequireObject(p, path);
+    auto a = std::make_shared<PhysicMaterialAsset>();
+    PhysicMaterial& m = *a->material;
+    m.dynamicFriction = FrictionField(p, "dynamicFriction", path, m.dynamicFriction, 100.0f);
+    m.staticFriction = FrictionField(p, "staticFriction", path, m.staticFriction, 100.0f);
+    m.bounciness = FrictionField(p, "bounciness", path, m.bounciness, 1.0f);
+    m.frictionCombine = CombineField(p, "frictionCombine", path, m.frictionCombine);
+    m.bounceCombine = CombineField(p, "bounceCombine", path, m.bounceCombine);
+    return a;
 }
 
 EntityNode NodeFrom(const Json& j, const std::string& path, int depth) {
@@ -238,6 +274,11 @@ AssetPtr DecodeKind(const AssetSource& src, std::string& error) {
     std::string path;
     Json payload = PayloadOf(src, path);
     if (t == "Material") return MaterialFrom(payload, path);
+    if (t == "PhysicMaterial") {
+        auto a = PhysicMaterialFrom(payload, path);
+        a->material->name = src.name;
+        return a;
+    }
     if (t == "Template") {
         auto a = std::make_shared<EntityTemplate>();
         a->root = NodeFrom(payload, path, 0);
@@ -260,8 +301,8 @@ AssetPtr DecodeKind(const AssetSource& src, std::string& error) {
 }  // namespace
 
 bool AssetDecoder::IsBuiltInKind(const std::string& t) {
-    return t == "Text" || t == "Texture" || t == "AudioClip" || t == "Mesh" || t == "Material" || t == "Template" ||
-           t == "Scene" || t == "AssetBundleManifest";
+    return t == "Text" || t == "Texture" || t == "AudioClip" || t == "Mesh" || t == "Material" ||
+           t == "PhysicMaterial" || t == "Template" || t == "Scene" || t == "AssetBundleManifest";
 }
 
 bool AssetDecoder::DecodesOnLoaderThread(const std::string& t) {

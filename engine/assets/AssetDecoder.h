@@ -22,8 +22,8 @@ struct AssetSource {
 
 class AssetDecoder {
 public:
-    // The kinds the engine itself knows ("Text", "Texture", "AudioClip", "Mesh", "Material", "Template",
-    // "Scene", "AssetBundleManifest"); any other type must be a registered data asset type.
+    // The kinds the engine itself knows ("Text", "Texture", "AudioClip", "Mesh", "Material", "PhysicMaterial",
+    // "Template", "Scene", "AssetBundleManifest"); any other type must be a registered data asset type.
     static bool IsBuiltInKind(const std::string& type);
     // Kinds whose decoding is pure work on file bytes (pictures, sounds, OBJ, text): loaders run it on a
     // loader thread. The rest build engine records from JSON and run on the main thread.

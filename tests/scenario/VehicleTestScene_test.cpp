@@ -1,23 +1,28 @@
 // The vehicle test scene played headless the way a player plays it, through the devices only: W drives the
 // player's vehicle forward, mouse movement swings the camera until its aim point lies on a bot, and the left
 // button fires the main gun again after every reload until that bot is destroyed. The battle display follows
-// it: the reload read-out, the round count and the damage and kill totals.
+// it: the reload read-out, the round count and the damage and kill totals. S and the cruise steps back the
+// vehicle away, and every vehicle of the scene wears the shared physic material.
 #include "apps/halvorn/GameApp.h"
 #include "engine/assets/LoaderPool.h"
+#include "engine/assets/PhysicMaterialAsset.h"
 #include "battles/debug/ModRuntimeDebugManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/Mouse.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Text.h"
+#include "foundation/startup/StaticResourcesReferences.h"
 #include "foundation/state/GameDataManager.h"
 #include "foundation/touch/MouseLockModule.h"
 #include "tests/scenario/GameFixture.h"
 #include "vehicles/assembly/TankInitSystem.h"
 #include "vehicles/bots/BotModule.h"
 #include "vehicles/camera/PlayerCamera.h"
+#include "vehicles/drive/PlayerTracksController.h"
 #include "vehicles/fire/TankFire.h"
 #include "vehicles/identity/Identity.h"
 #include "vehicles/player/PlayerState.h"
@@ -31,6 +36,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 using Halvorn::GameApp;
 using namespace Halvorn::Core;
@@ -265,5 +271,77 @@ TEST_F(VehicleTestSceneTest, ABoundedHeadlessRunBringsTheSceneUpWithoutErrors) {
                           "--seconds", "5"};
     ASSERT_EQ(GameApp::Main(8, const_cast<char**>(argv)), 0);
     EXPECT_EQ(log.Count("Sample add-on: vehicle "), 4) << "the player's vehicle and three bots";
+    ExpectNoErrors(log);
+}
+
+// A tank that has driven into something backs out: S held reverses the player's vehicle to about its reverse
+// speed and the display reads a negative speed; the cruise steps below zero (F) back it up without a key held.
+TEST_F(VehicleTestSceneTest, HoldingSOrACruiseStepBelowZeroBacksThePlayersVehicleAway) {
+    TestSupport::LogCapture log;
+    ASSERT_TRUE(GameApp::OpenStartScene(std::string("VehicleTestScene")));
+    Engine::Runtime::Frame(kFrame);
+    manager = Engine::Entity::FindObjectOfType<ModRuntimeDebugManager>();
+    ASSERT_TRUE(manager);
+    ASSERT_TRUE(StepUntil([&] { return Assembled(); }, 60 * 30)) << Missing();
+    TankInitSystem* player = Player();
+    PlayerState* state = player->vehicleComponents.playerState.get();
+    const TankTracksController* drive = player->vehicleComponents.playerTracksController.get();
+    ASSERT_TRUE(drive);
+    const float reverseLimit = drive->PtcParameter.minSpeed;
+    Engine::Keyboard& keyboard = Engine::Keyboard::current();
+    auto backwards = [&](const Engine::Vector3& from, const Engine::Vector3& ahead) {
+        const Engine::Vector3 moved = HullPosition(player) - from;
+        return -(moved.x * ahead.x + moved.y * ahead.y + moved.z * ahead.z);
+    };
+
+    Step(30);  // settle on the ground
+    Engine::Vector3 start = HullPosition(player);
+    Engine::Vector3 ahead = player->InstanceMesh->transform().forward();
+    keyboard.FeedKeyDown(Engine::Key::S);
+    Step(240);
+    const float heldSpeed = drive->currentSpeed;
+    const std::string readOut = TextOf(state->userUI.vehicleSpeed);
+    keyboard.FeedKeyUp(Engine::Key::S);
+    EXPECT_LT(heldSpeed, -0.7f * reverseLimit) << "S held reverses at about the reverse speed of "
+                                               << reverseLimit << " km/h";
+    EXPECT_GT(backwards(start, ahead), 3.0f) << "S drives the vehicle backwards";
+    EXPECT_EQ(readOut.rfind("-", 0), 0u) << "the speed read-out shows reversing: " << readOut;
+    Step(120);  // roll to a stop
+
+    // One cruise step below zero: no key held, the vehicle backs up.
+    start = HullPosition(player);
+    ahead = player->InstanceMesh->transform().forward();
+    keyboard.FeedKeyDown(Engine::Key::F);
+    Frame();
+    keyboard.FeedKeyUp(Engine::Key::F);
+    Step(300);
+    EXPECT_LT(drive->currentSpeed, -1.0f) << "the cruise step -1 reverses";
+    EXPECT_GT(backwards(start, ahead), 1.5f);
+    ExpectNoErrors(log);
+}
+
+// The game's own service set holds the vehicle physic material, and every vehicle of the scene wears it on its
+// hull's contact boxes.
+TEST_F(VehicleTestSceneTest, EveryVehicleInTheSceneWearsTheSharedVehiclePhysicMaterial) {
+    TestSupport::LogCapture log;
+    ASSERT_TRUE(GameApp::OpenStartScene(std::string("VehicleTestScene")));
+    Engine::Runtime::Frame(kFrame);
+    manager = Engine::Entity::FindObjectOfType<ModRuntimeDebugManager>();
+    ASSERT_TRUE(manager);
+    ASSERT_TRUE(StepUntil([&] { return Assembled(); }, 60 * 30)) << Missing();
+    ASSERT_TRUE(StaticResourcesReferences::Instance);
+    auto shared = Engine::AssetCast<Engine::PhysicMaterialAsset>(StaticResourcesReferences::Instance->VehiclePhysicMaterial);
+    ASSERT_TRUE(shared) << "the service set holds a physic material";
+    std::vector<TankInitSystem*> vehicles{Player()};
+    for (const auto& b : manager->botVehicles) vehicles.push_back(b.get());
+    for (TankInitSystem* v : vehicles) {
+        int boxes = 0;
+        for (Engine::BoxCollider* box : v->InstanceMesh->GetComponentsInChildren<Engine::BoxCollider>(true)) {
+            if (box->isTrigger) continue;
+            ++boxes;
+            EXPECT_EQ(box->sharedMaterial, shared->material) << v->VehicleName << ": " << box->entity()->name;
+        }
+        EXPECT_GT(boxes, 0) << v->VehicleName;
+    }
     ExpectNoErrors(log);
 }

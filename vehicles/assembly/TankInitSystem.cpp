@@ -5,6 +5,7 @@
 #include "engine/assets/EntityTemplate.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Material.h"
+#include "engine/assets/PhysicMaterialAsset.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
@@ -237,8 +238,9 @@ void TankInitSystem::Assemble(const std::shared_ptr<Engine::EntityTemplate>& mod
     auto* drive = mesh->AddComponent<PlayerTracksController>();
     auto* identity = mesh->AddComponent<Identity>();
 
-    // 10. The shared vehicle physic material on the hull's contact boxes. The shared resource carries no
-    // physic material the colliders can take, so the boxes keep the model's own.
+    // 10. The shared vehicle physic material on the hull's contact boxes, so hulls slide off walls and each
+    // other the same way whatever the model says.
+    ApplyVehiclePhysicMaterial(*mesh);
     // 11. The vehicle's rigid body.
     rig = body;
 
@@ -411,6 +413,20 @@ void TankInitSystem::Assemble(const std::shared_ptr<Engine::EntityTemplate>& mod
     if (GameEventManager::onNewVehicleSpawned.HasSubscribers()) GameEventManager::onNewVehicleSpawned.Invoke(this);
     if (ScriptableModManager::OnVehicleLoaded.HasSubscribers()) ScriptableModManager::OnVehicleLoaded.Invoke(instanceId);
     if (onVehicleLoaded.HasSubscribers()) onVehicleLoaded.Invoke();
+}
+
+void TankInitSystem::ApplyVehiclePhysicMaterial(Entity& model) {
+    // A run without the service set (a tool, a test rig) has none; the boxes keep the default surface.
+    if (!StaticResourcesReferences::Instance || !StaticResourcesReferences::Instance->VehiclePhysicMaterial) return;
+    auto shared = Engine::AssetCast<Engine::PhysicMaterialAsset>(StaticResourcesReferences::Instance->VehiclePhysicMaterial);
+    if (!shared) {
+        Debug::LogWarning("TankInitSystem \"" + VehicleName + "\": the shared VehiclePhysicMaterial '" +
+                          StaticResourcesReferences::Instance->VehiclePhysicMaterial->name +
+                          "' is not a physic material; the hull keeps the default surface");
+        return;
+    }
+    for (Engine::BoxCollider* box : model.GetComponentsInChildren<Engine::BoxCollider>(true))
+        if (!box->isTrigger) box->sharedMaterial = shared->material;
 }
 
 Entity* TankInitSystem::CreateLocalPlayerCamera(Entity* model) {

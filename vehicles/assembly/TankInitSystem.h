@@ -139,6 +139,8 @@ private:
     void OnDataLoaded(const std::shared_ptr<Engine::Asset>& asset);
     void OnModelLoaded(const std::shared_ptr<Engine::Asset>& asset);
     void Assemble(const std::shared_ptr<Engine::EntityTemplate>& model);
+    // The shared vehicle physic material on every box collider of the model that is not a trigger.
+    void ApplyVehiclePhysicMaterial(Engine::Entity& model);
     // The local player's camera: made from the built-in "MainCamera" under the model.
     Engine::Entity* CreateLocalPlayerCamera(Engine::Entity* model);
     // The camera's wiring: pivot and stored height, orbit and sight points, turret culling, sight effect.

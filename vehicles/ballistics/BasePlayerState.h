@@ -38,6 +38,9 @@ public:
     virtual void OnRicochet(BaseFireSystem* attacker, HitBox* box);
     // A shell or blast did not break through.
     virtual void OnNotBreakDown(BaseFireSystem* attacker, HitBox* box);
+    // This vehicle's armour stopped a shot that would have dealt `damage` (after the state slot above). The
+    // local player's state counts it on the battle display.
+    virtual void OnArmourBlockedDamage(int damage) {}
     // The death sequence.
     virtual void OnDeadActionCalled();
 };

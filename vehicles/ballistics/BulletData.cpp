@@ -173,7 +173,8 @@ void ExplosionBullet::ApplySplashDamage(BaseFireSystem* attacker, const Engine::
             spaced *= 1.25;
             continue;
         }
-        const double falloff = std::clamp(1.0 - d / ExplosionRange, 0.0, 1.0);
+        // All in double: a share taken in single precision loses a point at exact values (3 m of a 10 m blast).
+        const double falloff = std::clamp(1.0 - static_cast<double>(d) / ExplosionRange, 0.0, 1.0);
         const double loss =
             std::clamp(spaced * ((box->Armor - 0.1 * caliber) / cosA - penetration) * 1.3, 0.0, double(damage));
         const double dealt = std::clamp(falloff * damage * 0.5 - loss, 0.0, double(damage));

@@ -72,7 +72,7 @@ float HitBox::ApplyPenetrateDamage(BaseFireSystem* attacker, const Engine::Vecto
             next = behind.collider->GetComponent<HitBox>();
         // A soldier's hit zone behind the plate counts as nothing behind it.
         if (!next || next->hitBoxType == HitBoxType::IntermittentArmor) {
-            BlockedReport(Blocked::OnlySpaced, attacker);
+            BlockedReport(Blocked::OnlySpaced, attacker, damage);
             return 0.0f;
         }
         effective += next->Armor / ImpactCos(Engine::Math::Angle(-dir, behind.normal));
@@ -84,19 +84,19 @@ float HitBox::ApplyPenetrateDamage(BaseFireSystem* attacker, const Engine::Vecto
         DamageReport(damage, angle * std::numbers::pi_v<float> / 180.0f, attacker);
         return static_cast<float>(damage);
     }
-    BlockedReport(Blocked::NotPierced, attacker);
+    BlockedReport(Blocked::NotPierced, attacker, damage);
     return 0.0f;
 }
 
 void HitBox::ApplyExplosionDamage(BaseFireSystem* attacker, int damage) {
     if (isFakeHitBox) return;
     if (damage != 0) DamageReport(damage, 0.0f, attacker);
-    else BlockedReport(Blocked::NotPierced, attacker);
+    else BlockedReport(Blocked::NotPierced, attacker, 0);
 }
 
-void HitBox::ApplyRicochet(BaseFireSystem* attacker, int) {
+void HitBox::ApplyRicochet(BaseFireSystem* attacker, int damage) {
     if (isFakeHitBox) return;
-    BlockedReport(Blocked::Ricochet, attacker);
+    BlockedReport(Blocked::Ricochet, attacker, damage);
 }
 
 void HitBox::DamageReport(int damage, float angleRadians, BaseFireSystem* attacker) {
@@ -108,7 +108,7 @@ void HitBox::DamageReport(int damage, float angleRadians, BaseFireSystem* attack
     m_basePlayerState->ApplyHitBoxDamage(damage, angleRadians, attacker, this);
 }
 
-void HitBox::BlockedReport(Blocked kind, BaseFireSystem* attacker) {
+void HitBox::BlockedReport(Blocked kind, BaseFireSystem* attacker, int damage) {
     if (!CheckIsActive()) return;
     static const char* const kTexts[] = {"OnlyHitSpaceArmor", "NotPierced", "OnRicochet"};
     if (attacker && attacker->isShowHitDamage)
@@ -117,6 +117,7 @@ void HitBox::BlockedReport(Blocked kind, BaseFireSystem* attacker) {
     if (m_basePlayerState) {
         if (kind == Blocked::Ricochet) m_basePlayerState->OnRicochet(attacker, this);
         else m_basePlayerState->OnNotBreakDown(attacker, this);
+        m_basePlayerState->OnArmourBlockedDamage(damage);
     }
     if (attacker) {
         if (kind == Blocked::Ricochet) attacker->Ricochet();

@@ -67,7 +67,8 @@ public:
 private:
     enum class Blocked { OnlySpaced, NotPierced, Ricochet };
     void DamageReport(int damage, float angleRadians, BaseFireSystem* attacker);
-    void BlockedReport(Blocked kind, BaseFireSystem* attacker);
+    // damage: what the stopped shot would have dealt (0 for a blast that did not get through).
+    void BlockedReport(Blocked kind, BaseFireSystem* attacker, int damage);
 
     Engine::Ref<BasePlayerState> m_basePlayerState;
     Engine::Ref<BaseInitSystem> m_baseInitSystem;

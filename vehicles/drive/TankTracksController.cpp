@@ -178,7 +178,9 @@ void TankTracksController::EngineStep() {
 
     const bool wheeled = PtcParameter.isWheelVehicle;
     if (!wheeled || std::abs(accelG) > 0.1f) {
-        const float damping = Engine::Math::Lerp(100.0f, 0.0f, gasInput);
+        // The wheels free up with the throttle either way: read by the throttle's sign, pulling back would leave
+        // full damping on the reversing wheels and hold every vehicle at a crawl.
+        const float damping = Engine::Math::Lerp(100.0f, 0.0f, std::abs(gasInput));
         for (std::size_t i = 0; i < leftWheelData.size() && i < static_cast<std::size_t>(kMaxSimulatedWheels); ++i)
             if (WheelCollider* c = leftWheelData[i].col) {
                 ApplyMotorTorque(*c, true);

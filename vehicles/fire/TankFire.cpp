@@ -171,7 +171,9 @@ void TankFire::Initialize() {
     }
 
     if (!isBotControl) {
-        vehicleCamera = root->GetComponent<PlayerCamera>();
+        // The camera is a child of the model, not on the vehicle's root: take the one the assembly wired.
+        PlayerCamera* camera = vehicle ? vehicle->vehicleComponents.vehicleCamera.get() : nullptr;
+        vehicleCamera = camera ? camera : root->GetComponentInChildren<PlayerCamera>();
         // Magazine and drum slot icons, copied from the display's template beside it.
         if (DrumShellTemplate && DrumShellTemplate->entity()) {
             int slots = 0;
@@ -434,6 +436,11 @@ void TankFire::CreateBullet() {
     const float penetrateCoff = buffs ? buffs->PenetrateBuffededCoff : 1.0f;
     kind->damage = static_cast<std::int16_t>(static_cast<int>(damageCoff * kind->damage));
     kind->penetration = static_cast<std::int16_t>(static_cast<int>(penetrateCoff * kind->penetration));
+    // A guided missile follows the player's sight; a bot's (no camera) follows the bore.
+    if (auto* missile = dynamic_cast<ATGMBullet*>(kind.get())) {
+        PlayerCamera* sight = tankInitSystem ? tankInitSystem->vehicleComponents.vehicleCamera.get() : nullptr;
+        missile->SetAimStartPoint(sight ? &sight->transform() : &FFPoint->transform());
+    }
     shell->Initialize(this, *kind);
 
     if (!isPlayVFX) return;

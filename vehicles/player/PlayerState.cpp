@@ -236,6 +236,11 @@ void PlayerState::OnNotBreakDown(BaseFireSystem* attacker, HitBox*) {
     PoolManager::CreateObject("ap_armor_not_pierce_main", Vehicle().position(), Vehicle().eulerAngles());
 }
 
+void PlayerState::OnArmourBlockedDamage(int damage) {
+    if (!tankInitSystem) return;
+    if (TankFire* gun = tankInitSystem->vehicleComponents.mainTankFire()) gun->OnBlockedDamage(damage);
+}
+
 void PlayerState::OnRicochet(BaseFireSystem* attacker, HitBox*) {
     if (attacker) NotifyIndicator(Vehicle().position() - attacker->transform().position(), false);
     ShakeCamera(1.5f);

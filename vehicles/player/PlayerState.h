@@ -154,6 +154,8 @@ public:
     void ApplyHitBoxDamage(int damage, float angle, BaseFireSystem* attacker, HitBox* box) override;
     void OnRicochet(BaseFireSystem* attacker, HitBox* box) override;
     void OnNotBreakDown(BaseFireSystem* attacker, HitBox* box) override;
+    // Raises the main gun's OnBlockedDamage, which the damage bar listens to.
+    void OnArmourBlockedDamage(int damage) override;
     void OnDeadActionCalled() override;
     void SupplyAmmuniton(SupplyState state, float timeLeft) override;
     void SupplyHP(SupplyState state, float timeLeft) override;
