@@ -9,6 +9,7 @@
 #include "engine/scene/Routine.h"
 #include "foundation/bundles/AssetBundleManager.h"
 #include "foundation/pool/PoolManager.h"
+#include "foundation/settings/uGUI_QualitySetting.h"
 #include "foundation/state/GameDataManager.h"
 #include "foundation/state/GameEventManager.h"
 #include "foundation/touch/MouseLockModule.h"
@@ -60,6 +61,9 @@ Engine::Routine ModRuntimeDebugManager::LoadServices() {
     }
     Engine::Entity* instance = set->Instantiate();
     services = instance;
+    // The scene opens without the start screen, so the graphics settings and the language are read here, as
+    // the start-up reads them once the service set is in; without it every note shows its raw key.
+    uGUI_QualitySetting::Init();
     Engine::Entity* loaderEntity = instance ? instance->Find("AssetLoader") : nullptr;
     AssetLoader* loader = loaderEntity ? loaderEntity->GetComponent<AssetLoader>() : nullptr;
     if (!loader) {

@@ -53,7 +53,12 @@ void uGUI_Localization::Initialize() {
 
     const std::string wanted = "Lang_" + curretLanguage;
     for (const auto& table : Languages) {
-        if (!table || table->name != wanted) continue;
+        if (!table) continue;
+        // A table from the data folder is named "Lang_EN"; the same table packed into an add-on bundle keeps
+        // its resource path, "Localization/Lang_EN". Either names the language by its last part.
+        const std::string& name = table->name;
+        const std::size_t slash = name.rfind('/');
+        if ((slash == std::string::npos ? name : name.substr(slash + 1)) != wanted) continue;
         LanguageKey = TextHelper::TextAssetToDictionary(*table);
         Loaded = true;
         onLangLoaded.Invoke();

@@ -191,3 +191,17 @@ TEST_F(LocalizationTest, ASecondServiceSetDoesNotTakeOverTheTables) {
     Choose(1);
     EXPECT_TRUE(log.Contains("no language tables"));
 }
+
+TEST_F(LocalizationTest, TablesPackedWithTheirResourcePathAreFoundByTheirLastPart) {
+    // The vehicle test scene's service set comes from an add-on bundle whose tables keep their resource paths.
+    localization->Languages = {Table("Localization/Lang_CN", "Start=开始"), Table("Localization/Lang_EN", "Start=Go"),
+                               Table("Other/Lang_ENG", "Start=Wrong")};
+    Choose(1);
+    EXPECT_TRUE(uGUI_Localization::Loaded);
+    EXPECT_EQ(uGUI_Localsize::GetContent("Start"), "Go");
+    Choose(0);
+    EXPECT_EQ(uGUI_Localsize::GetContent("Start"), "开始");
+    TestSupport::LogCapture log;
+    Choose(2);  // "Lang_RU" is not there, and no other table's last part is it
+    EXPECT_TRUE(log.Contains("Lang_RU"));
+}

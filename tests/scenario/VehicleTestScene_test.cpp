@@ -12,6 +12,8 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Text.h"
+#include "foundation/localization/uGUI_Localization.h"
+#include "foundation/localization/uGUI_Localsize.h"
 #include "foundation/state/GameDataManager.h"
 #include "foundation/touch/MouseLockModule.h"
 #include "tests/scenario/GameFixture.h"
@@ -265,6 +267,10 @@ TEST_F(VehicleTestSceneTest, ThePlayerDrivesAimsAndDestroysABotThroughTheInputDe
     Step(180);
     EXPECT_EQ(TextOf(gun->AmmoInfos[static_cast<std::size_t>(gun->currentBulletId)]),
               std::to_string(ModRuntimeDebugManager::kTestAmmo - shots - 1)) << "the shot into the ground was fired";
+
+    // The notes of the hits read in the player's language: the scene's service set has loaded its table.
+    EXPECT_TRUE(uGUI_Localization::Loaded);
+    EXPECT_EQ(uGUI_Localsize::GetContent("NotPierced"), "Not penetrated");
 
     // Every effect the shots asked the pool for was there.
     EXPECT_EQ(log.Count("Missing Resources"), 0);
