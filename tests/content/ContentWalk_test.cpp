@@ -199,6 +199,19 @@ struct Content {
     std::vector<std::string> broken;                // content that does not load, with the reason
     std::vector<std::pair<std::string, std::string>> catalogueVehicles;  // vehicleName, the file listing it
 
+    // A template's fields name other assets; building a copy resolves each of them and says which one is
+    // missing. The copy is made under a switched-off holder, so none of its components starts.
+    void BuildCopy(const Engine::EntityTemplate& t, const std::string& where) {
+        TestSupport::LogCapture log;
+        Engine::Entity* holder = Engine::Entity::Create("ContentWalkHolder");
+        holder->SetActive(false);
+        t.Instantiate(&holder->transform());
+        Engine::DestroyImmediate(holder);
+        for (const auto& l : log.entries())
+            if (l.type == Engine::LogType::Error || l.type == Engine::LogType::Exception)
+                broken.push_back(where + ": a copy of it logs: " + l.message);
+    }
+
     void AskFromNodes(const Engine::EntityNode& root, const std::string& where) {
         WalkNodes(root, where, [&](const Engine::ComponentData& c, const std::string& at) {
             if (!Engine::ComponentRegistry::Find(c.type))
@@ -271,7 +284,10 @@ struct Content {
                 broken.push_back(at + ": does not load." + why);
                 continue;
             }
-            if (auto t = Engine::AssetCast<Engine::EntityTemplate>(a)) AskFromNodes(t->root, at);
+            if (auto t = Engine::AssetCast<Engine::EntityTemplate>(a)) {
+                AskFromNodes(t->root, at);
+                BuildCopy(*t, at);
+            }
             if (auto s = Engine::AssetCast<Engine::SceneAsset>(a))
                 for (const auto& n : s->entities) AskFromNodes(n, at);
             if (auto v = Engine::AssetCast<VehicleTextData>(a)) AskFromVehicle(*v, file);
@@ -297,8 +313,10 @@ struct Content {
                 broken.push_back("halvorn_Data/Resources/" + rel.generic_string() + ": does not load cleanly." + why);
                 continue;
             }
-            if (auto t = Engine::AssetCast<Engine::EntityTemplate>(a))
+            if (auto t = Engine::AssetCast<Engine::EntityTemplate>(a)) {
                 AskFromNodes(t->root, "halvorn_Data/Resources/" + rel.generic_string());
+                BuildCopy(*t, "halvorn_Data/Resources/" + rel.generic_string());
+            }
             if (auto m = Engine::AssetCast<MapData>(a)) {
                 const std::string at = "halvorn_Data/Resources/" + rel.generic_string();
                 asks["key"].push_back({m->mapName, at + " (mapName)"});
