@@ -34,6 +34,7 @@
 #include "foundation/service/FreeConvertHelper.h"
 #include "foundation/service/SupportDevManager.h"
 #include "foundation/service/Sync.h"
+#include "foundation/service/uGUI_PanelSwitch.h"
 #include "foundation/service/uGUI_PlayKit.h"
 #include "foundation/settings/PostCameraEffect.h"
 #include "foundation/settings/ReflectionEffect.h"
@@ -67,6 +68,7 @@ void RegisterFoundationTypes() {
     RegisterComponent<FreeConvertHelper>("FreeConvertHelper");
     RegisterComponent<uGUI_PlayKit>("uGUI_PlayKit");
     RegisterComponent<Sync>("Sync");
+    RegisterComponent<uGUI_PanelSwitch>("uGUI_PanelSwitch");
     RegisterComponent<uGUI_QualitySetting>("uGUI_QualitySetting");
     RegisterComponent<uGUI_Localization>("uGUI_Localization");
     RegisterComponent<uGUI_Localsize>("uGUI_Localsize");

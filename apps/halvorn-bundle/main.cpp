@@ -48,8 +48,10 @@ Types:
   any other type       a data record the game knows (MapData, VehicleInfo, ...): payload holds its fields
 
 In component fields and data records, a field holding an asset takes the asset's name (found in this bundle,
-then in its dependencies); a field referring to an entity or component of the same template takes a path:
-"." for the template's root, "Turret/Gun" for a descendant, "Turret/Gun:GunController" for a component of it.
+then in its dependencies); a field holding a sprite (an image's "sprite", a shell kind's "bulletSprite")
+takes a Texture's name and shows the whole picture. A field referring to an entity or component of the same
+template takes a path: "." for the template's root, "Turret/Gun" for a descendant, "Turret/Gun:GunController"
+for a component of it.
 
 A JSON payload may also come from a "file" holding that JSON. Everything is checked the way the game checks
 it when loading; files that no asset names are left out with a warning.

@@ -8,6 +8,7 @@
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/FileSystem.h"
+#include "foundation/log/LogSystem.h"
 #include "foundation/stores/StoreCipherSettings.h"
 #include "engine/platform/Paths.h"
 #include "engine/scene/Runtime.h"
@@ -20,9 +21,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string_view>
 #include <thread>
 
 namespace Halvorn {
+
+namespace fs = std::filesystem;
 
 namespace {
 std::atomic<bool> gSignalled{false};
@@ -80,19 +85,57 @@ bool GameApp::OpenStartScene(const std::optional<std::string>& scene) {
 const char* GameApp::Usage() {
     return "Usage: halvorn [options]\n"
            "  --headless       run without a window or audio device\n"
-           "  --data-dir DIR   player-data folder (log, preferences)\n"
+           "  --data-dir DIR   player-data folder (log, preferences); it must be a folder the game can write\n"
            "  --frames N       quit after N frames\n"
-           "  --seconds S      quit after S seconds of game time\n"
+           "  --seconds S      quit after S seconds of game time (in the window game time keeps real time;\n"
+           "                   headless runs step 1/60 s frames as fast as they can)\n"
            "  --scene NAME     start in that built-in scene instead of the first one\n"
-           "  --help           show this text\n";
+           "  --help           show this text\n"
+           "Dedicated server (each name is followed by its value):\n"
+           "  -clientType Server       host a network game instead of starting the normal game\n"
+           "  -gameMap NAME|RAND       the room's map; RAND picks one at random at every hosting\n"
+           "  -port N                  the port players connect to (0..65535)\n"
+           "  -playerCount N           how many players may connect\n"
+           "  -battleRank N            the room's battle rank\n"
+           "  -battleRankRange N       how far from that rank a player's vehicle may be\n"
+           "  -battleLength N          match length in seconds (-1: no limit)\n"
+           "  -modSupport Allow        allow mod vehicles in the room\n";
+}
+
+bool GameApp::CheckPlayerDataFolder(const std::string& path, std::string& why) {
+    std::error_code ec;
+    const fs::path dir(path);
+    if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) {
+        why = "it is a file, not a folder";
+        return false;
+    }
+    if (!fs::is_directory(dir, ec)) {
+        fs::create_directories(dir, ec);
+        if (!fs::is_directory(dir)) {
+            why = "it cannot be made" + (ec ? ": " + ec.message() : std::string());
+            return false;
+        }
+    }
+    // Writing is the only sure test (permissions, read-only mounts, quotas all show here).
+    const std::string probe = (dir / ".halvorn-write-test").string();
+    std::error_code wec;
+    const bool wrote = Engine::FileSystem::WriteAllText(probe, "", &wec);
+    std::remove(probe.c_str());
+    if (!wrote) {
+        why = "the game cannot write in it" + (wec ? ": " + wec.message() : std::string());
+        return false;
+    }
+    return true;
 }
 
 GameOptions GameApp::ParseOptions(int argc, const char* const* argv) {
     GameOptions o;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        // The next argument is the flag's value, unless it is missing or is itself a flag: "--scene --headless"
+        // names no scene.
         auto value = [&](const char* flag) -> const char* {
-            if (i + 1 >= argc) {
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).rfind("--", 0) == 0) {
                 o.error = std::string(flag) + " needs a value";
                 return nullptr;
             }
@@ -103,7 +146,10 @@ GameOptions GameApp::ParseOptions(int argc, const char* const* argv) {
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--data-dir") {
-            if (const char* v = value("--data-dir")) o.dataDir = v;
+            if (const char* v = value("--data-dir")) {
+                if (*v) o.dataDir = v;
+                else o.error = "--data-dir needs a folder";
+            }
         } else if (a == "--frames") {
             int n = 0;
             if (const char* v = value("--frames")) {
@@ -122,8 +168,9 @@ GameOptions GameApp::ParseOptions(int argc, const char* const* argv) {
                 else o.error = "--scene needs a scene name";
             }
         } else if (!a.empty() && a[0] == '-' && a.rfind("--", 0) != 0) {
-            // Single-dash arguments ("-clientType Server", "-port 7777") belong to the game's own start-up.
-            if (i + 1 < argc && argv[i + 1][0] != '-') ++i;
+            // Single-dash arguments ("-clientType Server", "-port 7777", "-battleLength -1") belong to the game's
+            // own start-up; each is followed by its value.
+            if (i + 1 < argc && std::string_view(argv[i + 1]).rfind("--", 0) != 0) ++i;
         } else {
             o.error = "unknown option '" + a + "'";
         }
@@ -144,6 +191,24 @@ int GameApp::Main(int argc, char** argv) {
     }
     Engine::CommandLine::Set(argc, argv);
     if (opt.dataDir) Engine::Paths::SetPersistentDataPath(*opt.dataDir);
+    {
+        // A player-data folder the game cannot use is said once, before anything else tries (and fails) to
+        // write there; the default folder is made here when it is missing.
+        const bool echo = Engine::Debug::ConsoleEcho();
+        Engine::Debug::SetConsoleEcho(false);
+        const std::string playerData = Engine::Paths::PersistentDataPath();
+        std::string why;
+        const bool usable = CheckPlayerDataFolder(playerData, why);
+        Engine::Debug::SetConsoleEcho(echo);
+        if (!usable) {
+            std::fprintf(stderr, "halvorn: the player-data folder %s cannot be used: %s\n", playerData.c_str(),
+                         why.c_str());
+            return 1;
+        }
+    }
+    // Lines logged before the log file opens (the mod scan of a test scene, the community service) are kept
+    // and written once it is open.
+    Halvorn::Core::LogSystem::BeginEarlyCapture();
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -160,14 +225,16 @@ int GameApp::Main(int argc, char** argv) {
     }
     if (!OpenStartScene(opt.scene)) {
         Engine::DesktopWindow::Close();
+        Halvorn::Core::LogSystem::EndEarlyCapture();
         return 1;
     }
 
-    // Bounded runs step 1/60 s frames as fast as they go, so they repeat exactly; open-ended runs keep real time.
-    // A bounded run also waits for the loader threads after each frame: what a frame started loading is handed
-    // over at the start of the next one, instead of racing frames that take microseconds (twenty seconds of
-    // game time would otherwise be over before the first bundle is read).
-    const bool bounded = opt.frames || opt.seconds;
+    // Headless bounded runs step 1/60 s frames as fast as they go, so they repeat exactly; windowed runs and
+    // open-ended runs keep real time (the window paces its frames, so fixed steps there would run game time
+    // ahead of the clock). A stepped run also waits for the loader threads after each frame: what a frame
+    // started loading is handed over at the start of the next one, instead of racing frames that take
+    // microseconds (twenty seconds of game time would otherwise be over before the first bundle is read).
+    const bool bounded = (opt.frames || opt.seconds) && !windowed;
     const float dt = 1.0f / 60.0f;
     const double endTime = opt.seconds ? *opt.seconds : 0.0;
     auto next = std::chrono::steady_clock::now();
@@ -176,7 +243,7 @@ int GameApp::Main(int argc, char** argv) {
         if (opt.seconds && Engine::Time::timeAsDouble() + 1e-9 >= endTime) break;
         if (windowed) {
             // The window paces open-ended runs itself (vertical sync or the target frame rate).
-            if (!Engine::DesktopWindow::Frame(bounded ? dt : 0.0f)) break;
+            if (!Engine::DesktopWindow::Frame(0.0f)) break;
         } else {
             Engine::Runtime::Frame(dt);
             if (!bounded) {
@@ -189,6 +256,7 @@ int GameApp::Main(int argc, char** argv) {
     int code = Engine::Runtime::exitCode();
     Engine::Runtime::Reset();
     Engine::DesktopWindow::Close();
+    Halvorn::Core::LogSystem::EndEarlyCapture();
     return code;
 }
 

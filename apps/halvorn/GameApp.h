@@ -27,6 +27,9 @@ public:
     // Loads the named built-in scene, or the first of the list when none is named (it opens at the end of the
     // next frame). False, with a log line listing the built-in scenes, when the name is not one of them.
     static bool OpenStartScene(const std::optional<std::string>& scene);
+    // Makes the player-data folder when it is missing and checks that the game can write in it; false with the
+    // reason when it cannot be used (a file of that name, no rights, a read-only disk).
+    static bool CheckPlayerDataFolder(const std::string& path, std::string& why);
 };
 
 }  // namespace Halvorn

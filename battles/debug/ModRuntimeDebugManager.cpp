@@ -5,13 +5,16 @@
 #include "engine/assets/EntityTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/SystemLanguage.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Routine.h"
 #include "foundation/bundles/AssetBundleManager.h"
+#include "foundation/localization/uGUI_Localization.h"
 #include "foundation/pool/PoolManager.h"
 #include "foundation/settings/uGUI_QualitySetting.h"
 #include "foundation/state/GameDataManager.h"
 #include "foundation/state/GameEventManager.h"
+#include "foundation/stores/CommonDataManager.h"
 #include "foundation/touch/MouseLockModule.h"
 #include "vehicles/assembly/TankInitSystem.h"
 #include "vehicles/bots/BotLogic.h"
@@ -61,9 +64,6 @@ Engine::Routine ModRuntimeDebugManager::LoadServices() {
     }
     Engine::Entity* instance = set->Instantiate();
     services = instance;
-    // The scene opens without the start screen, so the graphics settings and the language are read here, as
-    // the start-up reads them once the service set is in; without it every note shows its raw key.
-    uGUI_QualitySetting::Init();
     Engine::Entity* loaderEntity = instance ? instance->Find("AssetLoader") : nullptr;
     AssetLoader* loader = loaderEntity ? loaderEntity->GetComponent<AssetLoader>() : nullptr;
     if (!loader) {
@@ -73,10 +73,23 @@ Engine::Routine ModRuntimeDebugManager::LoadServices() {
     loader->Init();
 }
 
+// The start screen chooses the language when it reads the graphics settings; this scene goes without that
+// screen, so without this every text of the battle display would show its key.
+void ModRuntimeDebugManager::ChooseLanguage() {
+    if (uGUI_Localization::Loaded) return;
+    if (CommonDataManager::Instance)
+        uGUI_QualitySetting::graphic.langOption = CommonDataManager::Instance->GetGraphicSetting().langOption;
+    int& option = uGUI_QualitySetting::graphic.langOption;
+    if (option == -1) option = uGUI_Localization::DeviceLanguageOption(Engine::DeviceLanguage::Current());
+    uGUI_Localization::ChangeLanguage(option);
+}
+
 void ModRuntimeDebugManager::SpawnVehicles() {
     // Once per scene, even if the loader were started again.
     Unsubscribe();
 
+    // The services have all started by now, the settings store too.
+    ChooseLanguage();
     GameDataManager::OfflineMode = true;
     GameDataManager::showEnemyTag = false;
     GameEventManager::ResetActions();

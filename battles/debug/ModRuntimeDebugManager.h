@@ -66,6 +66,7 @@ public:
 
 private:
     Engine::Routine LoadServices();
+    void ChooseLanguage();
     void Unsubscribe();
     std::shared_ptr<Engine::AssetBundle> addOn;
     Engine::EventToken initializedToken{};

@@ -42,6 +42,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <concepts>
 #include <type_traits>
 #include <vector>
 
@@ -335,8 +336,19 @@ void Read(JsonReader& r, T& v) {
             case JsonReader::Found::Null: v = nullptr; break;
             case JsonReader::Found::Failed: break;
             case JsonReader::Found::Object:
-                if (auto t = std::dynamic_pointer_cast<Target>(a)) v = std::move(t);
-                else r.Error("asset '" + name + "' is of type " + a->TypeName() + ", not the type this field holds");
+                if (auto t = std::dynamic_pointer_cast<Target>(a)) {
+                    v = std::move(t);
+                    break;
+                }
+                // An asset type that can be made from another kind (a sprite from a texture) takes that kind's
+                // name too, so content can name a picture file directly.
+                if constexpr (requires { { Target::FromAsset(a) } -> std::convertible_to<std::shared_ptr<Target>>; }) {
+                    if (std::shared_ptr<Target> made = Target::FromAsset(a)) {
+                        v = std::move(made);
+                        break;
+                    }
+                }
+                r.Error("asset '" + name + "' is of type " + a->TypeName() + ", not the type this field holds");
                 break;
         }
     } else if constexpr (IsOptional<T>::value) {

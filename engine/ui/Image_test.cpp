@@ -1,7 +1,9 @@
 // Image meshes: a simple quad, a part-filled quad from either end, and nine slices from the sprite's borders.
 #include "engine/ui/Image.h"
 
+#include "engine/assets/Mesh.h"
 #include "engine/scene/Entity.h"
+#include "engine/serial/Json.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -102,4 +104,40 @@ TEST_F(WidgetImageTest, RawImageShowsItsRegionOfTheTexture) {
     ASSERT_EQ(m.vertices.size(), 4u);
     EXPECT_FLOAT_EQ(m.vertices[0].uv.x, 0.25f);
     EXPECT_FLOAT_EQ(m.vertices[2].uv.x, 0.75f);
+}
+
+// Content names a picture file for an image's sprite: the texture read into the field becomes a sprite of the
+// whole texture; a name of some other kind of asset stays an error.
+namespace {
+struct IconResolver : JsonResolver {
+    std::shared_ptr<Texture> texture = MakeTexture(32, 16);
+    std::shared_ptr<Asset> ResolveAsset(const std::string& name) override {
+        if (name == "hud") return texture;
+        if (name == "mesh") return std::make_shared<Mesh>();
+        return nullptr;
+    }
+    Object* ResolveObject(const std::string&) override { return nullptr; }
+};
+struct IconHolder {
+    std::shared_ptr<Sprite> icon;
+    HALVORN_REFLECT(IconHolder, icon)
+};
+}  // namespace
+
+TEST(ImageSpriteField, ATextureNamedForASpriteBecomesASpriteOfTheWholeTexture) {
+    IconResolver resolver;
+    IconHolder in;
+    ASSERT_TRUE(Json::FromJson(R"({"icon":"hud"})", in, &resolver));
+    ASSERT_TRUE(in.icon);
+    EXPECT_EQ(in.icon->texture, resolver.texture);
+    EXPECT_EQ(in.icon->rect.width, 32.0f);
+    EXPECT_EQ(in.icon->rect.height, 16.0f);
+    EXPECT_EQ(in.icon->name, "hud");
+    // Written back, it names its texture again.
+    EXPECT_EQ(Json::ToJson(in, &resolver), R"({"icon":"hud"})");
+
+    IconHolder wrong;
+    Json::Result res = Json::FromJsonOverwrite(R"({"icon":"mesh"})", wrong, &resolver);
+    EXPECT_FALSE(res);
+    EXPECT_FALSE(wrong.icon);
 }

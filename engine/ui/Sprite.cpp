@@ -32,4 +32,9 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, const R
     return s;
 }
 
+std::shared_ptr<Sprite> Sprite::FromAsset(const std::shared_ptr<Asset>& asset) {
+    auto texture = std::dynamic_pointer_cast<Texture>(asset);
+    return texture ? Create(std::move(texture)) : nullptr;
+}
+
 }  // namespace Engine

@@ -27,6 +27,8 @@ public:
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture);
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, const Rect& rect,
                                           const Vector2& pivot = Vector2(0.5f));
+    // A field holding a sprite may name a texture: the whole texture becomes the sprite. Null for any other kind.
+    static std::shared_ptr<Sprite> FromAsset(const std::shared_ptr<Asset>& asset);
 };
 
 }  // namespace Engine

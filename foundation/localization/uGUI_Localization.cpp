@@ -46,6 +46,13 @@ int uGUI_Localization::DeviceLanguageOption(Engine::SystemLanguage language) {
     }
 }
 
+// A table is named after its file; one packed into a bundle from the data folder keeps its folder in front
+// ("Localization/Lang_EN"), which names the same table.
+std::string_view uGUI_Localization::TableName(std::string_view assetName) {
+    const auto slash = assetName.rfind('/');
+    return slash == std::string_view::npos ? assetName : assetName.substr(slash + 1);
+}
+
 void uGUI_Localization::Initialize() {
     LanguageKey = {};
     if (std::string code = LanguageCode(uGUI_QualitySetting::graphic.langOption); !code.empty())
@@ -53,12 +60,7 @@ void uGUI_Localization::Initialize() {
 
     const std::string wanted = "Lang_" + curretLanguage;
     for (const auto& table : Languages) {
-        if (!table) continue;
-        // A table from the data folder is named "Lang_EN"; the same table packed into an add-on bundle keeps
-        // its resource path, "Localization/Lang_EN". Either names the language by its last part.
-        const std::string& name = table->name;
-        const std::size_t slash = name.rfind('/');
-        if ((slash == std::string::npos ? name : name.substr(slash + 1)) != wanted) continue;
+        if (!table || TableName(table->name) != wanted) continue;
         LanguageKey = TextHelper::TextAssetToDictionary(*table);
         Loaded = true;
         onLangLoaded.Invoke();

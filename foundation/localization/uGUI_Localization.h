@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     // The option a device language stands for when the player chose none: Chinese 0, Russian 2, Ukrainian 3,
     // every other language 1.
     static int DeviceLanguageOption(Engine::SystemLanguage language);
+    // The table name an asset name stands for: the name after its last '/'.
+    static std::string_view TableName(std::string_view assetName);
 
     void Awake() override;
     void OnDestroy() override;

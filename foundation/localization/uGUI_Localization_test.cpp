@@ -105,6 +105,20 @@ TEST_F(LocalizationTest, AMissingTableShowsKeysLogsAnErrorAndRaisesNothing) {
     EXPECT_FALSE(uGUI_Localization::Loaded);
 }
 
+// The vehicle test scene's service set comes from a bundle packed from the data folder, whose tables keep their
+// folder in their names.
+TEST_F(LocalizationTest, ATablePackedWithItsFolderInItsNameIsFound) {
+    localization->Languages = {Table("Localization/Lang_CN", "Start=开始"), Table("Localization/Lang_EN", "Start=Go"),
+                               Table("Localization/XLang_RU", "Start=Начать")};
+    Choose(1);
+    EXPECT_TRUE(uGUI_Localization::Loaded);
+    EXPECT_EQ(uGUI_Localsize::GetContent("Start"), "Go");
+    TestSupport::LogCapture log;
+    Choose(2);  // only a table of another name ends in "Lang_RU"
+    EXPECT_EQ(uGUI_Localsize::GetContent("Start"), "Start");
+    EXPECT_EQ(log.CountType(Engine::LogType::Error), 1);
+}
+
 TEST_F(LocalizationTest, DeviceLanguagesMapToOptions) {
     using L = Engine::SystemLanguage;
     const std::pair<L, int> cases[] = {{L::Chinese, 0},   {L::ChineseSimplified, 0}, {L::ChineseTraditional, 0},
@@ -190,18 +204,4 @@ TEST_F(LocalizationTest, ASecondServiceSetDoesNotTakeOverTheTables) {
     TestSupport::LogCapture log;
     Choose(1);
     EXPECT_TRUE(log.Contains("no language tables"));
-}
-
-TEST_F(LocalizationTest, TablesPackedWithTheirResourcePathAreFoundByTheirLastPart) {
-    // The vehicle test scene's service set comes from an add-on bundle whose tables keep their resource paths.
-    localization->Languages = {Table("Localization/Lang_CN", "Start=开始"), Table("Localization/Lang_EN", "Start=Go"),
-                               Table("Other/Lang_ENG", "Start=Wrong")};
-    Choose(1);
-    EXPECT_TRUE(uGUI_Localization::Loaded);
-    EXPECT_EQ(uGUI_Localsize::GetContent("Start"), "Go");
-    Choose(0);
-    EXPECT_EQ(uGUI_Localsize::GetContent("Start"), "开始");
-    TestSupport::LogCapture log;
-    Choose(2);  // "Lang_RU" is not there, and no other table's last part is it
-    EXPECT_TRUE(log.Contains("Lang_RU"));
 }

@@ -7,12 +7,73 @@
 
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 namespace Halvorn::Core {
 
 namespace {
 const char* Bool(bool b) { return b ? "True" : "False"; }
+
+struct EarlyLog {
+    std::mutex mutex;
+    bool capturing = false;
+    Engine::EventToken token = 0;
+    std::vector<std::string> entries;
+    std::size_t dropped = 0;
+};
+
+EarlyLog& Early() {
+    static EarlyLog e;
+    return e;
+}
+
+// Ends the capture and hands over what it kept, as text ready to append.
+std::string TakeEarlyEntries() {
+    EarlyLog& e = Early();
+    Engine::EventToken token = 0;
+    std::string text;
+    {
+        std::lock_guard<std::mutex> lock(e.mutex);
+        if (!e.capturing) return text;
+        e.capturing = false;
+        token = e.token;
+        for (const std::string& entry : e.entries) text += entry + "\n";
+        if (e.dropped)
+            text += LogSystem::FormatEntry(LogSystem::LocalTimeText(), Engine::LogType::Warning,
+                                           std::to_string(e.dropped) + " more lines before the log file opened",
+                                           "") + "\n";
+        e.entries.clear();
+        e.dropped = 0;
+    }
+    Engine::Debug::Unsubscribe(token);
+    return text;
+}
 }  // namespace
+
+void LogSystem::BeginEarlyCapture() {
+    EarlyLog& e = Early();
+    std::lock_guard<std::mutex> lock(e.mutex);
+    if (e.capturing) return;
+    e.capturing = true;
+    e.entries.clear();
+    e.dropped = 0;
+    e.token = Engine::Debug::Subscribe([](const std::string& c, const std::string& st, Engine::LogType t) {
+        std::string entry = FormatEntry(LocalTimeText(), t, c, st);
+        EarlyLog& early = Early();
+        std::lock_guard<std::mutex> l(early.mutex);
+        if (!early.capturing) return;
+        if (early.entries.size() < MaxEarlyEntries) early.entries.push_back(std::move(entry));
+        else ++early.dropped;
+    });
+}
+
+void LogSystem::EndEarlyCapture() { TakeEarlyEntries(); }
+
+std::size_t LogSystem::EarlyEntryCount() {
+    EarlyLog& e = Early();
+    std::lock_guard<std::mutex> lock(e.mutex);
+    return e.entries.size();
+}
 
 std::string LogSystem::FormatEntry(const std::string& localTime, Engine::LogType type, const std::string& message,
                                    const std::string& stackTrace) {
@@ -93,6 +154,8 @@ void LogSystem::Start() {
         Engine::Debug::LogError("Cannot write the log file " + logPath);
         return;
     }
+    // What was logged before the file opened follows the device block, in the order it came.
+    if (std::string early = TakeEarlyEntries(); !early.empty()) Append(early);
     token_ = Engine::Debug::Subscribe([this](const std::string& c, const std::string& st, Engine::LogType t) {
         OnMessage(c, st, t);
     });

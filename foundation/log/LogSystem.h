@@ -28,6 +28,17 @@ public:
     // The local date and time as the log writes it ("12/30/2026 7:05:09 AM").
     static std::string LocalTimeText();
 
+    // From program start until a log file opens, messages are kept (as entries, with the time they came) so
+    // the first log file of the run still names what happened before it opened, such as the add-on modules a
+    // test scene loads first. The first LogSystem to start writes them after its device block.
+    static void BeginEarlyCapture();
+    // Stops keeping them and drops what was kept (the end of a run).
+    static void EndEarlyCapture();
+    // Entries kept so far (tests).
+    static std::size_t EarlyEntryCount();
+    // At most this many are kept; later ones are counted and the count is written instead.
+    static constexpr std::size_t MaxEarlyEntries = 2000;
+
 private:
     bool Append(const std::string& text);
     void OnMessage(const std::string& condition, const std::string& stackTrace, Engine::LogType type);

@@ -35,7 +35,7 @@ void Show(const Engine::Ref<Engine::Entity>& e, bool on) {
 }  // namespace
 
 void StartUp::Start() {
-    // The start buttons are the children "Start" and "Tutorial" of StartupBtn.
+    // The start buttons are the children "Start", "Tutorial" and "Settings" of StartupBtn.
     if (StartupBtn) {
         Engine::Ref<StartUp> self(this);
         if (Engine::Entity* b = StartupBtn->Find("Start"))
@@ -44,6 +44,10 @@ void StartUp::Start() {
         if (Engine::Entity* b = StartupBtn->Find("Tutorial"))
             if (auto* button = b->GetComponent<Engine::Button>())
                 button->onClick.Add([self] { if (self) self->StartUpTutorial(); });
+        // "Settings" opens the settings window, from which the control settings and the other small screens
+        // are reached.
+        if (Engine::Entity* b = StartupBtn->Find("Settings"))
+            if (auto* button = b->GetComponent<Engine::Button>()) button->onClick.Add([] { uGUI_QualitySetting::Open(); });
     }
     StartRoutine(StartUpRoutine());
 }

@@ -68,6 +68,9 @@ constexpr HandName kHandNames[] = {
     {"pool", "ap_critical_hit_medium", "vehicles/player/PlayerState.cpp"},
     {"pool", "ap_critical_hit_huge", "vehicles/player/PlayerState.cpp"},
     {"resource", "UI/Settings", "foundation/settings/uGUI_QualitySetting.cpp"},  // its kResource
+    {"key", "OnlyHitSpaceArmor", "vehicles/ballistics/HitBox.cpp"},  // BlockedReport's kTexts, by the outcome
+    {"key", "NotPierced", "vehicles/ballistics/HitBox.cpp"},
+    {"key", "OnRicochet", "vehicles/ballistics/HitBox.cpp"},
     {"key", "AP", "vehicles/ballistics/BulletData.h"},  // GetBulletStr, the note of the chosen ammunition
     {"key", "HEAT", "vehicles/ballistics/BulletData.h"},
     {"key", "HE", "vehicles/ballistics/BulletData.h"},
@@ -482,6 +485,8 @@ TEST_F(ContentWalkTest, TheFirstRunGiftFindsEachOfItsItemsInTheEquipmentCatalogu
         auto found = manager->GetEquipmentByName(gift);
         EXPECT_TRUE(found) << "the first-run gift '" << gift << "' (foundation/stores/AchievementManager.h) is not in "
                            << "RuntimeSupport's equipment catalogue";
-        if (found) EXPECT_TRUE(found->buffImg && found->buffImg->texture) << gift << " has no picture";
+        if (found) {
+            EXPECT_TRUE(found->buffImg && found->buffImg->texture) << gift << " has no picture";
+        }
     }
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "foundation/localization/uGUI_Localsize.h"
 #include "vehicles/assembly/BaseInitSystem.h"
 #include "vehicles/ballistics/BaseFireSystem.h"
 #include "vehicles/ballistics/BasePlayerState.h"
@@ -111,7 +112,8 @@ void HitBox::BlockedReport(Blocked kind, BaseFireSystem* attacker) {
     if (!CheckIsActive()) return;
     static const char* const kTexts[] = {"OnlyHitSpaceArmor", "NotPierced", "OnRicochet"};
     if (attacker && attacker->isShowHitDamage)
-        PutInfoToHitInfo(transform().position(), transform().rotation(), kTexts[static_cast<int>(kind)]);
+        PutInfoToHitInfo(transform().position(), transform().rotation(),
+                         uGUI_Localsize::GetContent(kTexts[static_cast<int>(kind)]));
     if (m_basePlayerState) {
         if (kind == Blocked::Ricochet) m_basePlayerState->OnRicochet(attacker, this);
         else m_basePlayerState->OnNotBreakDown(attacker, this);
@@ -128,12 +130,12 @@ void HitBox::BasePlayerStateHittedCallBack(BaseFireSystem*, int damage) {
 
 void HitBox::BasePlayerStateGodModeCallBack(BaseFireSystem* attacker) {
     if (attacker && attacker->isShowHitDamage)
-        PutInfoToHitInfo(transform().position(), transform().rotation(), "InGodMode");
+        PutInfoToHitInfo(transform().position(), transform().rotation(), uGUI_Localsize::GetContent("InGodMode"));
 }
 
 void HitBox::BasePlayerStateHitFriendCallBack(BaseFireSystem* attacker) {
     if (attacker && attacker->isShowHitDamage)
-        PutInfoToHitInfo(transform().position(), transform().rotation(), "HitFriend");
+        PutInfoToHitInfo(transform().position(), transform().rotation(), uGUI_Localsize::GetContent("HitFriend"));
 }
 
 void HitBox::PutInfoToHitInfo(const Engine::Vector3& position, const Engine::Quaternion&, const std::string& text) {

@@ -3,6 +3,7 @@
 #include "vehicles/bots/BotModule.h"
 
 #include "engine/assets/EntityTemplate.h"
+#include "engine/assets/LoaderPool.h"
 #include "engine/physics/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Time.h"
@@ -196,8 +197,14 @@ TEST_F(BotModuleTest, HitsInTheFirstFifteenSecondsOfSpawnProtectionChangeNothing
     BotTest::Shooter enemy = BotTest::MakeShooter(TeamManager::Team::red, {0.0f, 0.0f, -40.0f});
     EXPECT_TRUE(b.module->isGodMode);
 
+    // Each frame waits for the hit texts' label loads, so a text shown at 0.5 s has gone by 14.8 s however
+    // slowly the loader thread runs.
+    auto step = [] {
+        Engine::Runtime::Frame(kDt);
+        Engine::LoaderPool::WaitIdle();
+    };
     for (float at : {0.5f, 14.8f}) {
-        while (Engine::Time::time() < t0 + at) Engine::Runtime::Frame(kDt);
+        while (Engine::Time::time() < t0 + at) step();
         b.module->ApplyHitBoxDamage(300, 0.0f, enemy.gun, box);
         b.module->ApplyHitBoxDamage(2000, 0.0f, enemy.gun, box);
         const std::vector<std::string> texts = HitTexts();
@@ -208,7 +215,7 @@ TEST_F(BotModuleTest, HitsInTheFirstFifteenSecondsOfSpawnProtectionChangeNothing
     EXPECT_TRUE(enemy.gun->calls.empty());
     EXPECT_TRUE(b.logic()->attackedBy.empty());
 
-    while (Engine::Time::time() < t0 + 15.1f) Engine::Runtime::Frame(kDt);
+    while (Engine::Time::time() < t0 + 15.1f) step();
     EXPECT_FALSE(b.module->isGodMode);
     b.module->ApplyHitBoxDamage(300, 0.0f, enemy.gun, box);
     EXPECT_EQ(b.module->HP, 700);

@@ -224,6 +224,7 @@ private:
     void OnDisplayArrived(const std::shared_ptr<Engine::EntityTemplate>& display);
     void InitializeUISystem();
     void SetUpTouchControls(TankFire* main);
+    void ShowGearOnDesktop();
     void SetUpGunSight(TankFire* main);
     void UpdateUISystem();
     void UpdateCrossHairs();

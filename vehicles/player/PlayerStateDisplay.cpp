@@ -217,6 +217,7 @@ void PlayerState::InitializeUISystem() {
     } else {
         SetShown(touchLayer.get(), false);
         SetShown(elevationTip.get(), inZoomView);
+        ShowGearOnDesktop();
     }
 
     // 9. The guns: hit texts on their targets, ready, counted, and one crosshair each.
@@ -376,6 +377,30 @@ void PlayerState::SetUpTouchControls(TankFire* main) {
             if (self) SetShown(self->userUI.autoAimActive.get(), false);
             if (mainRef) mainRef->UnlockTarget();
         };
+}
+
+// The cruise step (R / F) belongs to the touch drive pad, which the desktop hides; there the read-out moves out
+// of the pad to sit just above the speed, and the drive writes to it as it does on touch devices.
+void PlayerState::ShowGearOnDesktop() {
+    Engine::Text* gear = userUI.GearState.get();
+    Engine::Text* speed = userUI.vehicleSpeed.get();
+    if (!gear || !speed) return;
+    auto* gearRect = Engine::RectTransform::Of(gear->entity());
+    auto* speedRect = Engine::RectTransform::Of(speed->entity());
+    if (!gearRect || !speedRect) return;
+    gear->transform().SetParent(speed->transform().parent(), false);
+    gearRect->anchorMin = speedRect->anchorMin;
+    gearRect->anchorMax = speedRect->anchorMax;
+    gearRect->pivot = speedRect->pivot;
+    gearRect->sizeDelta = speedRect->sizeDelta;
+    gearRect->anchoredPosition = speedRect->anchoredPosition + Engine::Vector2(0.0f, speedRect->sizeDelta.y + 4.0f);
+    gear->alignment = speed->alignment;
+    gear->entity()->SetActive(true);
+    if (tankInitSystem)
+        if (PlayerTracksController* drive = tankInitSystem->vehicleComponents.playerTracksController.get()) {
+            drive->GearState = gear;
+            drive->UpdateGearUI();
+        }
 }
 
 void PlayerState::SetUpGunSight(TankFire* main) {
