@@ -462,6 +462,17 @@ TEST_F(ContentWalkTest, EveryNameTheCodeAndTheContentAskForIsInTheStagedGame) {
             << Report("language keys missing from Localization/Lang_" + code + ".txt", Lacking(asks["key"], hasKey));
     }
     EXPECT_EQ(content.tables.size(), 4u);
+
+    // English is the complete table; every other language has each of its keys.
+    if (!content.tables.count("EN")) return;
+    for (const auto& [code, table] : content.tables) {
+        std::vector<std::string> untranslated;
+        for (const auto& [key, text] : content.tables["EN"])
+            if (!table.count(key)) untranslated.push_back("'" + key + "' (Lang_EN.txt has it)");
+        std::sort(untranslated.begin(), untranslated.end());
+        EXPECT_TRUE(untranslated.empty())
+            << Report("keys missing from Localization/Lang_" + code + ".txt", untranslated);
+    }
 }
 
 TEST_F(ContentWalkTest, TheFirstRunGiftFindsEachOfItsItemsInTheEquipmentCatalogue) {
