@@ -12,6 +12,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/MainThread.h"
+#include "engine/ui/Sprite.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -309,4 +310,31 @@ TEST_F(AssetBundleTest, DataRecordsReadTheirFieldsAndFindAssetsInDependencies) {
         EXPECT_TRUE(log.Contains(bad)) << bad;
     }
     DataAssetRegistry::Unregister("TestRecord");
+}
+
+TEST_F(AssetBundleTest, ASpriteIsARegionOfATextureOfItsBundle) {
+    std::string path = Pack("icons.ui", R"({"name":"icons.ui","assets":[
+        {"name":"Sheet","type":"Texture","file":"sheet.png"},
+        {"name":"Whole","type":"Sprite","payload":{"texture":"Sheet"}},
+        {"name":"Corner","type":"Sprite","payload":{"texture":"Sheet","rect":{"x":2,"y":1,"width":2,"height":3},"pivot":{"x":0,"y":1}}},
+        {"name":"Outside","type":"Sprite","payload":{"texture":"Sheet","rect":{"x":3,"y":0,"width":2,"height":2}}},
+        {"name":"Nameless","type":"Sprite","payload":{"texture":"NoSuchTexture"}}]})",
+                            {{"sheet.png", TestImage::Png(4, 4, 1, 2, 3)}});
+    auto bundle = AssetBundle::LoadFromFile(path);
+    ASSERT_TRUE(bundle);
+    auto whole = bundle->LoadAsset<Sprite>("Whole");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->texture, bundle->LoadAsset<Texture>("Sheet"));
+    EXPECT_EQ(whole->rect, Rect(0, 0, 4, 4));
+    auto corner = bundle->LoadAsset<Sprite>("Corner");
+    ASSERT_TRUE(corner);
+    EXPECT_EQ(corner->rect, Rect(2, 1, 2, 3));
+    EXPECT_EQ(corner->pivot, Vector2(0, 1));
+    for (const auto& [asset, expected] : std::vector<std::pair<const char*, const char*>>{
+             {"Outside", "payload.rect: must lie inside the 4 x 4 texture"},
+             {"Nameless", "payload.texture: 'NoSuchTexture' is not a texture of this content"}}) {
+        LogCapture log;
+        EXPECT_FALSE(bundle->LoadAsset(asset)) << asset;
+        EXPECT_TRUE(log.Contains(expected)) << asset << ": " << (log.entries().empty() ? "" : log.entries()[0].message);
+    }
 }

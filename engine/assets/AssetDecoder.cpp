@@ -12,6 +12,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture.h"
 #include "engine/serial/JsonResolver.h"
+#include "engine/ui/Sprite.h"
 
 #include <cmath>
 #include <map>
@@ -194,6 +195,35 @@ struct FindResolver : JsonResolver {
     Object* ResolveObject(const std::string&) override { return nullptr; }
 };
 
+// A sprite is a named region of a texture of the same bundle (or, in the data folder, a texture by path): its
+// whole picture unless a pixel rect is given.
+std::shared_ptr<Sprite> SpriteFrom(const Json& p, const std::string& path, const AssetSource& src) {
+    RequireObject(p, path);
+    const std::string texName = RequiredString(p, "texture", path);
+    // The packer checks a bundle without looking names up: the shape of the entry is all it can check.
+    if (!src.findAsset) return std::make_shared<Sprite>();
+    AssetPtr found = src.findAsset && texName != src.name ? src.findAsset(texName) : nullptr;
+    auto texture = std::dynamic_pointer_cast<Texture>(found);
+    if (!texture) throw ContentError(Field(path, "texture"), "'" + texName + "' is not a texture of this content");
+    Rect rect(0.0f, 0.0f, static_cast<float>(texture->width), static_cast<float>(texture->height));
+    if (const Json* r = Member(p, "rect")) {
+        const std::string rp = Field(path, "rect");
+        RequireObject(*r, rp);
+        rect = Rect(Float(*r, "x", rp, 0.0f), Float(*r, "y", rp, 0.0f), Float(*r, "width", rp, rect.width),
+                    Float(*r, "height", rp, rect.height));
+        if (!(rect.width > 0.0f) || !(rect.height > 0.0f) || rect.x < 0.0f || rect.y < 0.0f ||
+            rect.x + rect.width > static_cast<float>(texture->width) ||
+            rect.y + rect.height > static_cast<float>(texture->height))
+            throw ContentError(rp, "must lie inside the " + std::to_string(texture->width) + " x " +
+                                       std::to_string(texture->height) + " texture");
+    }
+    auto s = std::make_shared<Sprite>();
+    s->texture = std::move(texture);
+    s->rect = rect;
+    s->pivot = Vec2(p, "pivot", path, s->pivot);
+    return s;
+}
+
 std::shared_ptr<SceneAsset> SceneFrom(const Json& p, const std::string& path) {
     RequireObject(p, path);
     auto s = std::make_shared<SceneAsset>();
@@ -291,6 +321,7 @@ AssetPtr DecodeKind(const AssetSource& src, std::string& error) {
         return s;
     }
     if (t == "AssetBundleManifest") return ManifestFrom(payload, path);
+    if (t == "Sprite") return SpriteFrom(payload, path, src);
     if (!DataAssetRegistry::IsRegistered(t))
         throw ContentError("type", "'" + t + "' is not an asset kind or a registered data type");
     RequireObject(payload, path);
@@ -302,7 +333,7 @@ AssetPtr DecodeKind(const AssetSource& src, std::string& error) {
 
 bool AssetDecoder::IsBuiltInKind(const std::string& t) {
     return t == "Text" || t == "Texture" || t == "AudioClip" || t == "Mesh" || t == "Material" ||
-           t == "PhysicMaterial" || t == "Template" || t == "Scene" || t == "AssetBundleManifest";
+           t == "PhysicMaterial" || t == "Template" || t == "Scene" || t == "AssetBundleManifest" || t == "Sprite";
 }
 
 bool AssetDecoder::DecodesOnLoaderThread(const std::string& t) {

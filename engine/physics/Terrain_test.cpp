@@ -1,6 +1,7 @@
 // Height-field terrains: heights at world points match what rays hit, writes are checked and seen at once,
 // bodies rest on terrain, several terrains side by side.
 #include "engine/physics/Terrain.h"
+#include "engine/assets/Texture.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -173,4 +174,51 @@ TEST_F(TerrainTest, ResolutionChangesRebuildTheCollider) {
     t->terrainData->SetHeightmapResolution(129);  // all heights back to 0
     ASSERT_TRUE(Physics::Raycast({16, 50, 16}, {0, -1, 0}, hit));
     EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+}
+
+TEST_F(TerrainTest, AHeightMapPictureBecomesTheTerrainItsContentDescribes) {
+    // 33 x 33: the top row is the far edge; red carries the high byte of the height and green the low one.
+    Texture picture;
+    picture.width = picture.height = 33;
+    picture.pixels.assign(33 * 33 * 4, 0);
+    auto px = [&](int x, int row) { return &picture.pixels[static_cast<std::size_t>(row * 33 + x) * 4]; };
+    px(0, 0)[0] = 255;   // far left corner: grey-white reads as the full height (255 * 257 / 65535)
+    px(0, 0)[1] = 255;
+    px(32, 32)[0] = 64;  // near right corner: 64 * 256 / 65535 of the height
+    std::string error;
+    auto data = Terrain::DataFromHeightmap(picture, {200, 40, 100}, error);
+    ASSERT_NE(data, nullptr) << error;
+    EXPECT_EQ(data->heightmapResolution(), 33);
+    EXPECT_FLOAT_EQ(data->GetHeight(0, 32), 1.0f);
+    EXPECT_NEAR(data->GetHeight(32, 0), 64.0f * 256.0f / 65535.0f, 1e-6f);
+    EXPECT_EQ(data->GetHeight(0, 0), 0.0f);
+    EXPECT_EQ(data->size(), Vector3(200, 40, 100));
+
+    // A content terrain builds its data when it wakes, so its collider and its rays see the picture.
+    auto shared = std::make_shared<Texture>();
+    shared->width = shared->height = 33;
+    shared->pixels = picture.pixels;
+    Entity* e = Entity::Create("map");
+    e->SetActive(false);
+    auto* t = e->AddComponent<Terrain>();
+    t->heightmap = shared;
+    t->terrainSize = {200, 40, 100};
+    e->AddComponent<TerrainCollider>();
+    e->SetActive(true);
+    ASSERT_NE(t->terrainData, nullptr);
+    EXPECT_NEAR(t->SampleHeight({0.0f, 0.0f, 100.0f}), 40.0f, 1e-3f);
+
+    // Pictures that cannot be a height map are refused with the reason.
+    for (int side : {32, 34, 31}) {
+        Texture bad;
+        bad.width = bad.height = side;
+        bad.pixels.assign(static_cast<std::size_t>(side) * side * 4, 0);
+        EXPECT_EQ(Terrain::DataFromHeightmap(bad, {10, 10, 10}, error), nullptr) << side;
+        EXPECT_NE(error.find("2^n + 1"), std::string::npos);
+    }
+    Texture wide;
+    wide.width = 65;
+    wide.height = 33;
+    wide.pixels.assign(65 * 33 * 4, 0);
+    EXPECT_EQ(Terrain::DataFromHeightmap(wide, {10, 10, 10}, error), nullptr);
 }

@@ -15,6 +15,8 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Text.h"
+#include "foundation/localization/uGUI_Localization.h"
+#include "foundation/localization/uGUI_Localsize.h"
 #include "foundation/startup/StaticResourcesReferences.h"
 #include "foundation/state/GameDataManager.h"
 #include "foundation/touch/MouseLockModule.h"
@@ -254,6 +256,31 @@ TEST_F(VehicleTestSceneTest, ThePlayerDrivesAimsAndDestroysABotThroughTheInputDe
             EXPECT_FALSE(BotOf(other.get())->isDead) << other->VehicleName << " was not shot at";
         }
     }
+
+    // One more shot into the ground ahead: its muzzle flash, tracer and hit effect come from the pool too.
+    const Engine::Vector3 ground = HullPosition(player) + 25.0f * player->InstanceMesh->transform().forward();
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            NudgeCameraToward(*camera, ground);
+            return Engine::Math::Distance(camera->cameraTarget->transform().position(), ground) < 4.0f;
+        },
+        600));
+    Step(120);
+    ASSERT_TRUE(StepUntil([&] { return gun->IsReloaded(); }, 60 * 10));
+    mouse.FeedButton(Engine::MouseButton::Left, true);
+    Step(1);
+    mouse.FeedButton(Engine::MouseButton::Left, false);
+    Step(180);
+    EXPECT_EQ(TextOf(gun->AmmoInfos[static_cast<std::size_t>(gun->currentBulletId)]),
+              std::to_string(ModRuntimeDebugManager::kTestAmmo - shots - 1)) << "the shot into the ground was fired";
+
+    // The notes of the hits read in the player's language: the scene's service set has loaded its table.
+    EXPECT_TRUE(uGUI_Localization::Loaded);
+    EXPECT_EQ(uGUI_Localsize::GetContent("NotPierced"), "Not penetrated");
+
+    // Every effect the shots asked the pool for was there.
+    EXPECT_EQ(log.Count("Missing Resources"), 0);
+    EXPECT_EQ(log.Count("No inactive resources"), 0);
 
     // Nothing went wrong on the way.
     ExpectNoErrors(log);
