@@ -49,6 +49,7 @@ struct Expected {
     std::size_t guns;
     bool wheeled;
     bool newer;  // one of the second sample set: driven and fired on the battle map below
+    bool bonus = false;  // locked in the catalogue until a bonus unlocks it
 };
 const Expected kAssemblable[] = {
     {"T-26", VehicleType::LT, GameYearEnum::WW2Early, NationType::RU, 1, false, false},
@@ -60,6 +61,9 @@ const Expected kAssemblable[] = {
     {"Panzer IV", VehicleType::MT, GameYearEnum::WW2Middle, NationType::GER, 1, false, true},
     {"Tiger I", VehicleType::HT, GameYearEnum::WW2Middle, NationType::GER, 1, false, true},
     {"Leopard 1", VehicleType::MBT, GameYearEnum::ColdWar, NationType::GER, 1, false, true},
+    {"M4 Sherman", VehicleType::MT, GameYearEnum::WW2Middle, NationType::US, 1, false, true},
+    {"IS-2", VehicleType::HT, GameYearEnum::WW2Late, NationType::RU, 1, false, true},
+    {"M1 Abrams", VehicleType::MBT, GameYearEnum::ModernWar, NationType::US, 1, false, true, true},
 };
 
 const Expected* Find(const std::string& name) {
@@ -185,7 +189,7 @@ TEST_F(CatalogueVehiclesTest, EveryVehicleOfferedToAPlayerIsOneThatAssembles) {
             EXPECT_TRUE(e) << info->vehicleName << " is offered to players but cannot be assembled";
         }
         if (e) {
-            EXPECT_TRUE(offered) << info->vehicleName;
+            EXPECT_EQ(offered, !e->bonus) << info->vehicleName;
             EXPECT_EQ(info->vehicleYear, e->era);
             // What the research of a vehicle is paid with must be a vehicle one can play.
             if (info->isRequireResearch) EXPECT_TRUE(Find(info->researchDependVehicle)) << info->researchDependVehicle;
@@ -387,8 +391,8 @@ TEST_P(NewVehicleTest, DrivesForwardToItsTopSpeedAndBackOnTheBattleMap) {
 }
 
 // Note for the lead: the wheels' damping under negative throttle holds reversing back today, on the first four
-// samples as well (the T-26 makes 3 of its 8 km/h), so the Panzer IV and the Leopard 1 stay short of their
-// reverse speeds while the lighter-geared ones reach theirs. Their reverse torques follow the others' in
+// samples as well (the T-26 makes 3 of its 8 km/h), so the Panzer IV, the Leopard 1 and the M1 Abrams stay short
+// of their reverse speeds while the ones with low reverse speeds reach theirs. Their reverse torques follow the others' in
 // proportion to mass; enable this once the damping rule for reversing is mended.
 TEST_P(NewVehicleTest, DISABLED_ReversesToNearItsReverseSpeedOnTheBattleMap) {
     TankInitSystem* v = Spawn(GetParam(), {-135.0f, 0.3f, -185.0f}, {0, 0, 1}, std::make_shared<HandsOffLogic>());
@@ -428,6 +432,9 @@ TEST_P(NewVehicleTest, FiresEachOfItsShellKindsIntoAnotherVehicle) {
                 hitsAfterShot = hits;
             if (hitsAfterShot >= 0 && hits > hitsAfterShot) break;
         }
+        std::printf("[ fire     ] %-10s %-8s %d shots, %d hits\n", GetParam(),
+                    gun->tankFireParams.bulletData[k]->name.c_str(), fired - firedBefore,
+                    hitsAfterShot < 0 ? 0 : hits - hitsAfterShot);
         EXPECT_GT(fired, firedBefore) << "fired";
         EXPECT_GE(hitsAfterShot, 0);
         EXPECT_GT(hits, hitsAfterShot) << "and hit the target";
