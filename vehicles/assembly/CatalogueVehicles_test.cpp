@@ -16,6 +16,7 @@
 #include "vehicles/ballistics/HitBox.h"
 #include "vehicles/fire/TurretController.h"
 #include "vehicles/look/CrewVoiceManager.h"
+#include "vehicles/skidmarks/Skidmarks.h"
 #include "vehicles/skidmarks/WheelSkidmarks.h"
 
 #include <gtest/gtest.h>
@@ -348,6 +349,7 @@ struct LaneRun {
     float back = 0.0f;  // highest reverse speed while reversing, km/h
     bool reversing = false;
     float drift = 0.0f;  // metres off the lane at the end of the forward run
+    int marks = -1;      // skid-mark sections the vehicle laid on the map's mark mesh going forward
     PlayerTankControllerParameter p;
 };
 
@@ -359,12 +361,15 @@ LaneRun DriveTheLane(TankInitSystem* v) {
     run.p = drive->PtcParameter;
     constexpr float kStep = 0.02f;
     Engine::Runtime::RunSeconds(2.0f, kStep);
+    Skidmarks* mesh = Skidmarks::Instance.get();
+    const int marksBefore = mesh ? mesh->numMarks : 0;
     drive->accelG = 1.0f;
     for (float t = 0.0f; t < 40.0f && v->InstanceMesh->transform().position().z < 150.0f; t += kStep) {
         Engine::Runtime::Frame(kStep);
         run.top = std::max(run.top, drive->currentSpeed);
     }
     run.drift = std::abs(v->InstanceMesh->transform().position().x + 135.0f);
+    if (mesh) run.marks = mesh->numMarks - marksBefore;
     drive->accelG = -1.0f;
     for (float t = 0.0f; t < 40.0f; t += kStep) {
         Engine::Runtime::Frame(kStep);
@@ -385,6 +390,7 @@ TEST_P(NewVehicleTest, DrivesForwardToItsTopSpeedAndBackOnTheBattleMap) {
     EXPECT_GT(run.top, run.p.maxSpeed * 0.85f) << "forward";
     EXPECT_LE(run.top, run.p.maxSpeed * 1.05f + 1.0f);
     EXPECT_LT(run.drift, 5.0f) << "straight ahead";
+    EXPECT_GT(run.marks, 100) << "its tracks mark the ground";
     EXPECT_TRUE(run.reversing);
     EXPECT_GT(run.back, 2.0f) << "backward";
     EXPECT_LE(run.back, run.p.minSpeed * 1.1f + 1.5f);
