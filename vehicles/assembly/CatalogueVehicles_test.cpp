@@ -5,6 +5,7 @@
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/Resources.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/LODGroup.h"
 #include "engine/render/MeshRenderer.h"
 #include "foundation/catalogue/CatalogueTypes.h"
@@ -23,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -196,7 +198,19 @@ TEST_F(CatalogueVehiclesTest, EveryVehicleOfferedToAPlayerIsOneThatAssembles) {
             if (info->isRequireResearch) EXPECT_TRUE(Find(info->researchDependVehicle)) << info->researchDependVehicle;
         }
     }
-    for (const Expected& e : kAssemblable) EXPECT_TRUE(catalogued.count(e.name)) << e.name;
+    for (const Expected& e : kAssemblable) {
+        EXPECT_TRUE(catalogued.count(e.name)) << e.name;
+        // The dedicated server builds the same model as the clients.
+        std::string bundle = e.name;
+        for (char& c : bundle) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const fs::path base = SourceDir() / "content/bundles";
+        auto client = nlohmann::ordered_json::parse(TestSupport::ReadFile(base / (bundle + "_pre.clientextramesh/bundle.json")));
+        auto server = nlohmann::ordered_json::parse(TestSupport::ReadFile(base / (bundle + "_pre.masterextramesh/bundle.json")));
+        EXPECT_EQ(server["name"], bundle + "_pre.masterextramesh");
+        client.erase("name");
+        server.erase("name");
+        EXPECT_EQ(client, server) << e.name;
+    }
 
     // The sample set covers every class of ground vehicle and three eras at least.
     std::set<VehicleType> classes;
@@ -288,6 +302,17 @@ TEST_F(CatalogueVehiclesTest, EachAssemblableVehicleHasItsPartsSightAndCrew) {
         EXPECT_GE(far.size(), 3u);
         EXPECT_LT(far.size(), near.size());
         EXPECT_GT(lod.lods[0].screenRelativeTransitionHeight, lod.lods[1].screenRelativeTransitionHeight);
+        {
+            // Near, the full model; from across the map, the far level.
+            Engine::Entity* eye = Engine::Entity::Create("Eye");
+            auto* camera = eye->AddComponent<Engine::Camera>();
+            camera->fieldOfView = 60.0f;
+            eye->transform().SetPosition(model->transform().TransformPoint({0.0f, 2.0f, -12.0f}));
+            EXPECT_EQ(lod.SelectLOD(*camera), 0);
+            eye->transform().SetPosition(model->transform().TransformPoint({0.0f, 2.0f, -400.0f}));
+            EXPECT_EQ(lod.SelectLOD(*camera), 1);
+            Engine::DestroyImmediate(eye);
+        }
 
         // Skid marks: emitters on both sides at the ground, bound to this vehicle's drive.
         const auto emitters = model->GetComponentsInChildren<WheelSkidmarks>(true);
