@@ -321,7 +321,11 @@ TEST_F(PoolBundleTest, ModKindsWinOverTheTemplatesOwn) {
 
     std::vector<std::string> names;
     for (const auto& c : PoolManager::caches) names.push_back(c->spawnRes.spawnName);
-    EXPECT_EQ(names, (std::vector<std::string>{"Sparks", "FireSmoke", "DestroyEffect", "apcr_ricochet_main", "ShellReload"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Sparks", "FireSmoke", "DestroyEffect", "apcr_ricochet_main",
+                                               "ap_critical_hit_small", "ap_critical_hit_medium", "ap_critical_hit_huge",
+                                               "ap_armor_not_pierce_main", "Tracer_Small", "Tracer_Large",
+                                               "MuzzleFire_Small", "MuzzleFire_Middle", "MuzzleFire_Large",
+                                               "Muzzle_Smoke", "ShellReload"}));
     EXPECT_EQ(PoolManager::caches.front()->spawnRes.lifeTime, 0.5f) << "the mod's kind";
 
     Engine::Runtime::RunFrames(3);

@@ -10,6 +10,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "foundation/catalogue/CatalogueTypes.h"
 #include "foundation/catalogue/VehicleInfo.h"
+#include "foundation/pool/PoolManager.h"
+#include "foundation/pool/PoolTypes.h"
 #include "foundation/sights/SightTypes.h"
 #include "foundation/sights/UserSightData.h"
 #include "vehicles/assembly/BotBattleRig.h"
@@ -111,8 +113,11 @@ struct CatalogueVehiclesTest : ::testing::Test {
     void SetUp() override {
         battle = std::make_unique<BotBattle::Battle>();
         ASSERT_TRUE(battle->Open(7)) << "the battle map and the staged bundles";
+        // The game's built-in resources (hit texts and the like).
+        Engine::Resources::SetDataPath((SourceDir() / "content/halvorn_Data").string());
         RegisterCatalogueTypes();
         RegisterSightTypes();
+        RegisterPoolTypes();
     }
     void TearDown() override { battle.reset(); }
 
@@ -166,7 +171,6 @@ struct CatalogueVehiclesTest : ::testing::Test {
 }  // namespace
 
 TEST_F(CatalogueVehiclesTest, EveryVehicleOfferedToAPlayerIsOneThatAssembles) {
-    Engine::Resources::SetDataPath((SourceDir() / "content/halvorn_Data").string());
     const auto services = nlohmann::json::parse(
         TestSupport::ReadFile(SourceDir() / "content/halvorn_Data/Resources/RuntimeSupport.json"));
     std::vector<std::string> listed;
@@ -433,6 +437,9 @@ TEST_P(NewVehicleTest, DISABLED_ReversesToNearItsReverseSpeedOnTheBattleMap) {
 }
 
 TEST_P(NewVehicleTest, FiresEachOfItsShellKindsIntoAnotherVehicle) {
+    // The battle's pool, so every effect a shot asks for is looked up.
+    PoolManager::Initialize();
+    TestSupport::LogCapture log;
     TankInitSystem* target = Spawn("T-34-85", {-135.0f, 0.3f, -70.0f}, {1, 0, 0}, std::make_shared<HandsOffLogic>(),
                                    TeamManager::Team::blue);
     auto logic = std::make_shared<FireAtLogic>();
@@ -472,6 +479,9 @@ TEST_P(NewVehicleTest, FiresEachOfItsShellKindsIntoAnotherVehicle) {
         EXPECT_EQ(gun->currentBulletId, static_cast<int>(k));
     }
     EXPECT_LT(target->basePlayerState->HP, 1000000) << "the target took damage";
+    EXPECT_TRUE(PoolManager::Instance) << "the pool came up";
+    EXPECT_EQ(log.Count("Missing Resources"), 0) << "every muzzle, tracer and hit effect is in the pool";
+    for (const auto& entry : log.entries()) EXPECT_NE(entry.type, Engine::LogType::Error) << entry.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(SecondSampleSet, NewVehicleTest, ::testing::ValuesIn(NewVehicles()), [](const auto& info) {
