@@ -125,7 +125,18 @@ TEST_F(SightDrawingTest, EachSampleVehiclesSightShowsItsCentreLinesAndRangeNotch
     struct Sample {
         const char* bundle;
         const char* asset;
-    } samples[] = {{"t-26.data", "T-26"}, {"m109.data", "M109"}, {"strv-103.data", "Strv-103"}, {"ebr-75.data", "EBR-75"}};
+    } samples[] = {{"t-26.data", "T-26"},
+                   {"m109.data", "M109"},
+                   {"strv-103.data", "Strv-103"},
+                   {"ebr-75.data", "EBR-75"},
+                   {"t-34-85.data", "T-34-85"},
+                   {"su-100.data", "SU-100"},
+                   {"panzer iv.data", "Panzer IV"},
+                   {"tiger i.data", "Tiger I"},
+                   {"leopard 1.data", "Leopard 1"},
+                   {"m4 sherman.data", "M4 Sherman"},
+                   {"is-2.data", "IS-2"},
+                   {"m1 abrams.data", "M1 Abrams"}};
     for (const Sample& s : samples) {
         SCOPED_TRACE(s.asset);
         auto bundle = AssetBundle::LoadFromFile((GameDir() / "packages" / s.bundle).string());
