@@ -21,13 +21,6 @@ public:
 
 using AssetPtr = std::shared_ptr<Asset>;
 
-// Content may name an asset of one kind where a field holds a kind made from it (a picture where a sprite is
-// wanted). A field type specialises this beside its declaration to say how; by default nothing converts.
-template <class T>
-struct AssetConversion {
-    static std::shared_ptr<T> From(const AssetPtr&) { return nullptr; }
-};
-
 template <class T>
 std::shared_ptr<T> AssetCast(const AssetPtr& a) {
     return std::dynamic_pointer_cast<T>(a);

@@ -1,5 +1,5 @@
-// Sprite renderers: where the picture lies and which part of the texture it shows, their place in the drawing
-// order, and content naming a plain picture where a sprite is wanted.
+// Sprite renderers: where the picture lies, which part of the texture it shows and their place in the drawing
+// order.
 #include "engine/render/SpriteRenderer.h"
 
 #include "engine/render/Camera.h"
@@ -7,8 +7,6 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
-#include "engine/serial/Json.h"
-#include "engine/serial/JsonResolver.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +21,6 @@ std::shared_ptr<Texture> Picture(const char* name, int w, int h) {
     t->pixels.assign(static_cast<std::size_t>(w) * h * 4, 255);
     return t;
 }
-
-struct OneTexture : JsonResolver {
-    std::shared_ptr<Texture> texture;
-    std::shared_ptr<Asset> ResolveAsset(const std::string& name) override {
-        return name == texture->name ? texture : nullptr;
-    }
-    Object* ResolveObject(const std::string&) override { return nullptr; }
-};
-
-struct Marks {
-    std::vector<std::shared_ptr<Sprite>> sprites;
-    HALVORN_REFLECT(Marks, sprites)
-};
 }  // namespace
 
 TEST(SpriteRenderer, PictureSizeComesFromTheSpritesPixelsAndTheScale) {
@@ -78,17 +63,4 @@ TEST(SpriteRenderer, SpritesReachTheBackendFarthestFirst) {
     EXPECT_TRUE(recorder->lastFrame()[0].meshes.empty());
     RenderPipeline::Reset();
     Runtime::Reset();
-}
-
-TEST(SpriteRenderer, ContentMayNameAPictureWhereASpriteIsWanted) {
-    OneTexture resolver;
-    resolver.texture = Picture("Damage/Hole", 32, 16);
-    Marks marks;
-    const Json::Result ok = Json::FromJson(R"({"sprites":["Damage/Hole"]})", marks, &resolver);
-    ASSERT_TRUE(ok.ok) << ok.error;
-    ASSERT_EQ(marks.sprites.size(), 1u);
-    ASSERT_NE(marks.sprites[0], nullptr);
-    EXPECT_EQ(marks.sprites[0]->texture, resolver.texture);
-    EXPECT_FLOAT_EQ(marks.sprites[0]->rect.width, 32.0f);
-    EXPECT_FLOAT_EQ(marks.sprites[0]->rect.height, 16.0f);
 }

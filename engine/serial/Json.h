@@ -336,7 +336,6 @@ void Read(JsonReader& r, T& v) {
             case JsonReader::Found::Failed: break;
             case JsonReader::Found::Object:
                 if (auto t = std::dynamic_pointer_cast<Target>(a)) v = std::move(t);
-                else if (auto c = AssetConversion<Target>::From(a)) v = std::move(c);
                 else r.Error("asset '" + name + "' is of type " + a->TypeName() + ", not the type this field holds");
                 break;
         }

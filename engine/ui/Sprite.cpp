@@ -5,11 +5,6 @@
 
 namespace Engine {
 
-std::shared_ptr<Sprite> AssetConversion<Sprite>::From(const AssetPtr& a) {
-    auto texture = std::dynamic_pointer_cast<Texture>(a);
-    return texture ? Sprite::Create(std::move(texture)) : nullptr;
-}
-
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture) {
     const Rect whole(0.0f, 0.0f, texture ? static_cast<float>(texture->width) : 0.0f,
                      texture ? static_cast<float>(texture->height) : 0.0f);

@@ -29,10 +29,4 @@ public:
                                           const Vector2& pivot = Vector2(0.5f));
 };
 
-// A texture named where a sprite is wanted (damage marks, images) is shown whole.
-template <>
-struct AssetConversion<Sprite> {
-    static std::shared_ptr<Sprite> From(const AssetPtr& a);
-};
-
 }  // namespace Engine
