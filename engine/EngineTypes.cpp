@@ -7,6 +7,8 @@
 #include "engine/render/LODGroup.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/ReflectionProbe.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -85,6 +87,8 @@ void RegisterEngineTypes() {
     RegisterComponent<MeshRenderer>("MeshRenderer");
     RegisterComponent<Light>("Light");
     RegisterComponent<LineRenderer>("LineRenderer");
+    RegisterComponent<SpriteRenderer>("SpriteRenderer");
+    RegisterComponent<ReflectionProbe>("ReflectionProbe");
     RegisterComponent<TrailRenderer>("TrailRenderer");
     RegisterComponent<ParticleSystem>("ParticleSystem");
     RegisterComponent<LODGroup>("LODGroup");

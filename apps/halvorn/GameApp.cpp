@@ -1,6 +1,7 @@
 // Start-up and frame loop of the desktop program (and of headless runs).
 #include "apps/halvorn/GameApp.h"
 
+#include "apps/halvorn/EngineHooks.h"
 #include "apps/halvorn/GameTypes.h"
 #include "engine/assets/LoaderPool.h"
 #include "engine/assets/Resources.h"
@@ -223,6 +224,7 @@ int GameApp::Main(int argc, char** argv) {
             Engine::Debug::Log(Engine::DesktopWindow::DisplayAvailable() ? "The window did not open: running headless"
                                                                          : "No display: running headless");
     }
+    InstallEngineHooks(windowed);
     if (!OpenStartScene(opt.scene)) {
         Engine::DesktopWindow::Close();
         Halvorn::Core::LogSystem::EndEarlyCapture();

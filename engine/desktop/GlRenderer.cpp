@@ -1,6 +1,6 @@
 // OpenGL drawing of camera views: GPU copies of meshes, textures, terrains and render targets, kept while their
-// sources live, and one pass per camera (sky or clear, terrains, opaque meshes, lines, transparent meshes,
-// particles).
+// sources live, and one pass per camera (sky or clear, terrains, opaque meshes, decals, lines, transparent
+// meshes, sprites, particles).
 #include "engine/desktop/GlRenderer.h"
 
 #include "engine/assets/Material.h"
@@ -9,6 +9,7 @@
 #include "engine/desktop/GlShaders.h"
 #include "engine/physics/Terrain.h"
 #include "engine/physics/TerrainData.h"
+#include "engine/render/DecalProjector.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -16,7 +17,9 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TerrainAppearance.h"
+#include "engine/render/TerrainSeams.h"
 #include "engine/render/TextureRegistry.h"
 #include "engine/scene/Entity.h"
 
@@ -126,6 +129,16 @@ struct TerrainEntry {
     std::shared_ptr<TerrainData> data;
     EventToken token = 0;
     std::shared_ptr<bool> dirty = std::make_shared<bool>(true);
+    // The seams last joined: the neighbours' table version, the neighbours and what they were made of. A
+    // neighbour's heights changing (a crater at the seam) joins the seam again.
+    unsigned seamsVersion = ~0u;
+    const Terrain* seamsOf = nullptr;
+    std::vector<std::pair<std::weak_ptr<TerrainData>, EventToken>> watched;
+    void Unwatch() {
+        for (auto& [w, token] : watched)
+            if (auto d = w.lock()) d->onHeightsChanged().Remove(token);
+        watched.clear();
+    }
     GLuint vao = 0, vbo = 0, ibo = 0, splat = 0;
     GLsizei count = 0;
 };
@@ -158,7 +171,7 @@ struct GlRenderer::Impl {
     GLuint TextureFor(const Texture* t);
     GLuint TextureOf(const Material& m, const char* property, Vector4& st);
     TargetEntry* TargetFor(RenderTexture& t);
-    TerrainEntry* TerrainFor(const std::shared_ptr<TerrainData>& d);
+    TerrainEntry* TerrainFor(const Terrain& t);
     void Common(Program& p, const CameraView& v, const Matrix4x4& viewProj);
     void DrawSky(const CameraView& v, const Matrix4x4& viewProj);
     void DrawTerrain(const Terrain& t, const CameraView& v, const Matrix4x4& viewProj);
@@ -167,6 +180,8 @@ struct GlRenderer::Impl {
                    const Color& tint, bool round);
     void DrawLines(const CameraView& v, const Matrix4x4& viewProj);
     void DrawParticles(const CameraView& v, const Matrix4x4& viewProj);
+    void DrawDecals(const CameraView& v, const Matrix4x4& viewProj);
+    void DrawSprites(const CameraView& v, const Matrix4x4& viewProj);
     void RefuseOnce(const void* what, const std::string& message) {
         if (refused.insert(what).second) Debug::LogError(message);
     }
@@ -186,6 +201,7 @@ GlRenderer::Impl::~Impl() {
     }
     for (auto& [k, e] : terrains) {
         e.data->onHeightsChanged().Remove(e.token);
+        e.Unwatch();
         glDeleteVertexArrays(1, &e.vao);
         glDeleteBuffers(1, &e.vbo);
         glDeleteBuffers(1, &e.ibo);
@@ -227,6 +243,7 @@ void GlRenderer::Impl::Sweep() {
         const TerrainEntry& e = kv.second;
         if (e.data.use_count() > 1) return false;
         e.data->onHeightsChanged().Remove(e.token);
+        const_cast<TerrainEntry&>(e).Unwatch();
         glDeleteVertexArrays(1, &e.vao);
         glDeleteBuffers(1, &e.vbo);
         glDeleteBuffers(1, &e.ibo);
@@ -383,15 +400,27 @@ TargetEntry* GlRenderer::Impl::TargetFor(RenderTexture& t) {
     return &e;
 }
 
-TerrainEntry* GlRenderer::Impl::TerrainFor(const std::shared_ptr<TerrainData>& d) {
+TerrainEntry* GlRenderer::Impl::TerrainFor(const Terrain& tile) {
+    const std::shared_ptr<TerrainData>& d = tile.terrainData;
     auto [it, fresh] = terrains.try_emplace(d.get());
     TerrainEntry& e = it->second;
+    std::weak_ptr<bool> flag = e.dirty;
+    auto markDirty = [flag](int, int, int, int) {
+        if (auto f = flag.lock()) *f = true;
+    };
     if (fresh) {
         e.data = d;
-        std::weak_ptr<bool> flag = e.dirty;
-        e.token = d->onHeightsChanged().Add([flag](int, int, int, int) {
-            if (auto f = flag.lock()) *f = true;
-        });
+        e.token = d->onHeightsChanged().Add(markDirty);
+    }
+    const TerrainSeams::Neighbors around = TerrainSeams::Of(tile);
+    if (e.seamsVersion != TerrainSeams::version() || e.seamsOf != &tile) {
+        e.seamsVersion = TerrainSeams::version();
+        e.seamsOf = &tile;
+        e.Unwatch();
+        for (const Terrain* n : {around.right.get(), around.top.get()})
+            if (n && n->terrainData && n->terrainData != d)
+                e.watched.emplace_back(n->terrainData, n->terrainData->onHeightsChanged().Add(markDirty));
+        *e.dirty = true;
     }
     if (!*e.dirty) return &e;
     *e.dirty = false;
@@ -411,7 +440,9 @@ TerrainEntry* GlRenderer::Impl::TerrainFor(const std::shared_ptr<TerrainData>& d
             const int sx = samples[static_cast<std::size_t>(ix)], sz = samples[static_cast<std::size_t>(iz)];
             const float u = static_cast<float>(sx) / last, v = static_cast<float>(sz) / last;
             const Vector3 n = t.GetInterpolatedNormal(u, v);
-            verts.insert(verts.end(), {u * size.x, t.GetHeight(sx, sz) * size.y, v * size.z, n.x, n.y, n.z, u, v});
+            float y = t.GetHeight(sx, sz) * size.y;
+            if (ix == side - 1 || iz == side - 1) y = TerrainSeams::StitchedHeight(tile, around, u, v, y);
+            verts.insert(verts.end(), {u * size.x, y, v * size.z, n.x, n.y, n.z, u, v});
         }
     std::vector<std::uint32_t> idx;
     idx.reserve(static_cast<std::size_t>(side - 1) * (side - 1) * 6);
@@ -496,7 +527,7 @@ void GlRenderer::Impl::DrawSky(const CameraView& v, const Matrix4x4& viewProj) {
 }
 
 void GlRenderer::Impl::DrawTerrain(const Terrain& t, const CameraView& v, const Matrix4x4& viewProj) {
-    TerrainEntry* e = TerrainFor(t.terrainData);
+    TerrainEntry* e = TerrainFor(t);
     if (!e || e->count == 0) return;
     Common(terrain, v, viewProj);
     const Vector3 pos = t.GetPosition();
@@ -645,6 +676,69 @@ void GlRenderer::Impl::DrawParticles(const CameraView& v, const Matrix4x4& viewP
     }
 }
 
+// Decals lie on the surfaces they were cut from: drawn blended, just in front of them (polygon offset), without
+// writing depth, from both sides since the cut keeps the winding of whatever it was cut from.
+void GlRenderer::Impl::DrawDecals(const CameraView& v, const Matrix4x4& viewProj) {
+    if (v.decals.empty()) return;
+    Common(mesh, v, viewProj);
+    glUniform1i(mesh["uMainTex"], 0);
+    glUniform1i(mesh["uCamo"], 0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    for (const DecalDraw& d : v.decals) {
+        MeshEntry* e = MeshFor(*d.mesh);
+        if (!e) continue;
+        const Material& m = *d.material;
+        SetMatrix(mesh["uModel"], d.model);
+        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        glUniformMatrix3fv(mesh["uNormalMat"], 1, GL_FALSE, &normalMat[0][0]);
+        SetColor(mesh["uColor"], m.GetColor("_Color", m.color));
+        glUniform1i(mesh["uLit"], m.shader.find("Unlit") == std::string::npos ? 1 : 0);
+        Vector4 st;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, TextureOf(m, "_MainTex", st));
+        glUniform4f(mesh["uMainST"], st.x, st.y, st.z, st.w);
+        glBindVertexArray(e->vao);
+        glDrawElements(GL_TRIANGLES, e->count, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
+
+// Sprites are flat unlit pictures, blended, nudged towards the camera like decals so a mark laid on armour
+// never fights with it.
+void GlRenderer::Impl::DrawSprites(const CameraView& v, const Matrix4x4& viewProj) {
+    if (v.sprites.empty()) return;
+    Common(unlit, v, viewProj);
+    glUniform1i(unlit["uTex"], 0);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    std::vector<UnlitVertex> verts;
+    std::vector<std::uint32_t> idx = {0, 1, 2, 0, 2, 3};
+    for (const SpriteRenderer* sr : v.sprites) {
+        const auto c = sr->WorldCorners();
+        const Rect uv = sr->uvRect();
+        const float us[4] = {uv.x, uv.x, uv.x + uv.width, uv.x + uv.width};
+        const float vs[4] = {uv.y, uv.y + uv.height, uv.y + uv.height, uv.y};
+        const Color col = sr->color;
+        verts.clear();
+        for (int i = 0; i < 4; ++i) verts.push_back({c[i].x, c[i].y, c[i].z, col.r, col.g, col.b, col.a, us[i], vs[i]});
+        const auto& mats = sr->drawnMaterials();
+        const Material* m = !mats.empty() && mats.front() ? mats.front().get() : nullptr;
+        const GLuint tex = TextureFor(sr->sprite->texture.get());
+        DrawUnlit(verts, idx, tex, m ? m->GetColor("_Color", m->color) : Color::White(), false);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 GlRenderer::~GlRenderer() = default;
 
@@ -737,6 +831,7 @@ void GlRenderer::RenderView(const CameraView& v) {
     glFrontFace(GL_CW);  // the game's meshes wind clockwise seen from outside
     for (const Terrain* t : v.terrains) g.DrawTerrain(*t, v, viewProj);
     g.DrawMeshes(v.opaque, v, viewProj);
+    g.DrawDecals(v, viewProj);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -746,6 +841,7 @@ void GlRenderer::RenderView(const CameraView& v) {
     glDepthMask(GL_FALSE);
     g.DrawMeshes(v.transparent, v, viewProj);
     glDisable(GL_CULL_FACE);
+    g.DrawSprites(v, viewProj);
     g.DrawParticles(v, viewProj);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

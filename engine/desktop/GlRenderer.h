@@ -1,6 +1,6 @@
 // The OpenGL 3.3 backend: draws each camera's view (meshes with colour, texture and camouflage tints under one
-// directional light, height-field terrains with their alpha-map layers, lines, particle billboards, a sky and
-// distance fog) and reads the screen back for screenshots. Needs the window's GL context to be current.
+// directional light, height-field terrains with their alpha-map layers, decals cut from the surfaces, lines,
+// sprites, particle billboards, a sky and distance fog) and reads the screen back for screenshots. Needs the window's GL context to be current.
 #pragma once
 
 #include "engine/render/RenderBackend.h"

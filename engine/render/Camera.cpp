@@ -1,6 +1,7 @@
 // Camera projection, the conversions between world, viewport and screen points, and the list of cameras.
 #include "engine/render/Camera.h"
 
+#include "engine/render/PngWriter.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/scene/Entity.h"
 #include "engine/ui/Screen.h"
@@ -132,5 +133,25 @@ Ray Camera::ScreenPointToRay(const Vector3& screen) const {
 }
 
 void Camera::Render() { RenderPipeline::RenderCameraNow(*this); }
+
+std::string Camera::RenderToPng(int width, int height, std::string& error) {
+    std::shared_ptr<RenderTexture> picture = RenderTexture::Create(width, height, 24);
+    if (!picture) {
+        error = "a " + std::to_string(width) + " x " + std::to_string(height) + " picture cannot be drawn";
+        return {};
+    }
+    picture->name = entity()->name + " (Picture)";
+    std::shared_ptr<RenderTexture> own = std::move(targetTexture);
+    targetTexture = picture;
+    RenderPipeline::RenderCameraNow(*this);
+    targetTexture = std::move(own);
+    if (picture->pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        error = "the camera's picture could not be read back";
+        return {};
+    }
+    std::string png = PngWriter::Encode(width, height, picture->pixels.data());
+    if (png.empty()) error = "the picture could not be encoded as PNG";
+    return png;
+}
 
 }  // namespace Engine

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -76,6 +77,10 @@ public:
     // Draws this camera now (into its target texture, whose pixels are then read back), outside the frame loop's
     // own drawing. Used for snapshots such as minimap bakes.
     void Render();
+    // Draws this camera once into a new width x height target (24-bit depth, 8-bit RGBA) and gives the picture
+    // as PNG bytes; the camera's own target is put back afterwards. Empty, with the reason in error, for a bad
+    // size. Headless the picture is the camera's clear colour.
+    std::string RenderToPng(int width, int height, std::string& error);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -1,7 +1,9 @@
 // The headless backend's records and flat pictures.
 #include "engine/render/NullRenderer.h"
 
+#include "engine/render/DecalProjector.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/PngWriter.h"
 #include "engine/scene/Entity.h"
 #include "engine/ui/Screen.h"
@@ -37,6 +39,8 @@ void NullRenderer::RenderView(const CameraView& v) {
     r.lines = static_cast<int>(v.lines.size());
     r.particleSystems = static_cast<int>(v.particles.size());
     r.terrains = static_cast<int>(v.terrains.size());
+    for (const DecalDraw& d : v.decals) r.decals.push_back(d.projector->entity()->name);
+    for (const SpriteRenderer* sp : v.sprites) r.sprites.push_back(sp->entity()->name);
     const bool clears = v.clearFlags == CameraClearFlags::SolidColor || v.clearFlags == CameraClearFlags::Skybox;
     if (v.target) {
         if (v.readBack && v.target->width > 0 && v.target->height > 0)

@@ -21,6 +21,8 @@ public:
         int lines = 0;
         int particleSystems = 0;
         int terrains = 0;
+        std::vector<std::string> decals;   // entity names of the baked projectors drawn
+        std::vector<std::string> sprites;  // entity names of the sprites drawn, far to near
     };
 
     const char* name() const override { return "null"; }

@@ -12,6 +12,7 @@
 
 namespace Engine {
 
+class DecalProjector;
 class Light;
 class LineRenderer;
 class Material;
@@ -19,6 +20,7 @@ class Mesh;
 class MeshRenderer;
 class ParticleSystem;
 class RenderTexture;
+class SpriteRenderer;
 class Terrain;
 
 struct MeshDraw {
@@ -27,6 +29,14 @@ struct MeshDraw {
     const Material* material = nullptr;  // never null: renderers without one draw with the default material
     Matrix4x4 model{1.0f};
     float distance = 0.0f;  // from the camera, for sorting
+};
+
+// A baked decal: its cut mesh drawn over the surfaces it was cut from.
+struct DecalDraw {
+    const DecalProjector* projector = nullptr;
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;  // never null
+    Matrix4x4 model{1.0f};
 };
 
 struct CameraView {
@@ -56,6 +66,8 @@ struct CameraView {
     std::vector<const LineRenderer*> lines;  // lines and trails
     std::vector<const ParticleSystem*> particles;
     std::vector<const Terrain*> terrains;
+    std::vector<DecalDraw> decals;                // drawn over the opaque surfaces, in enable order
+    std::vector<const SpriteRenderer*> sprites;   // far to near, with the transparent meshes' blending
 
     // Camera::Render asked for this view: copy the target's pixels into its texture afterwards.
     bool readBack = false;

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Terrain.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DecalProjector.h"
 #include "engine/render/LODGroup.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -13,6 +14,8 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/StaticBatching.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
@@ -132,8 +135,9 @@ CameraView RenderPipeline::BuildView(const Camera& camera) {
             for (const auto& r : g->lods[static_cast<std::size_t>(chosen)].renderers) hidden.erase(r.get());
     }
 
+    std::vector<std::pair<const SpriteRenderer*, float>> sprites;
     for (Renderer* r : Renderer::enabledRenderers()) {
-        if (!r->isActiveAndEnabled()) continue;
+        if (!r->isActiveAndEnabled() || StaticBatching::LeftOut(*r)) continue;
         const int layer = LayerOf(*r);
         if (!InMask(camera.cullingMask, layer)) continue;
         if (hidden.count(r)) {
@@ -149,6 +153,11 @@ CameraView RenderPipeline::BuildView(const Camera& camera) {
             continue;
         }
         r->visibleFrame_ = frame;
+        if (r->kind() == Renderer::Kind::Sprite) {
+            const auto* sr = static_cast<const SpriteRenderer*>(r);
+            if (sr->sprite) sprites.push_back({sr, Math::Magnitude(to)});
+            continue;
+        }
         if (r->kind() != Renderer::Kind::Mesh) {
             if (static_cast<const LineRenderer*>(r)->positionCount() >= 2)
                 v.lines.push_back(static_cast<const LineRenderer*>(r));
@@ -179,6 +188,24 @@ CameraView RenderPipeline::BuildView(const Camera& camera) {
     std::stable_sort(v.transparent.begin(), v.transparent.end(),
                      [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
 
+    std::stable_sort(sprites.begin(), sprites.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (const auto& [sr, d] : sprites) v.sprites.push_back(sr);
+
+    // Copy the list: cutting a content-baked projector's mesh on first draw must not disturb the walk.
+    const std::vector<DecalProjector*> projectors = DecalProjector::enabledProjectors();
+    for (DecalProjector* p : projectors) {
+        if (!p->isActiveAndEnabled() || !p->isBaked() || !InMask(camera.cullingMask, LayerOf(*p))) continue;
+        const Mesh* mesh = p->projectedMesh();
+        if (!mesh) continue;
+        DecalDraw d;
+        d.projector = p;
+        d.mesh = mesh;
+        d.material = p->drawnMaterial() ? p->drawnMaterial().get() : &DefaultMaterial();
+        d.model = p->transform().localToWorldMatrix();
+        if (Outside(planes, TransformBounds(mesh->bounds, d.model))) continue;
+        v.decals.push_back(d);
+    }
+
     for (const ParticleSystem* p : ParticleSystem::activeSystems())
         if (InMask(camera.cullingMask, LayerOf(*p))) v.particles.push_back(p);
     for (const Terrain* t : Terrain::activeTerrains())
@@ -200,6 +227,8 @@ void RenderPipeline::RenderFrame() {
         s.stats.lines += static_cast<int>(v.lines.size());
         s.stats.particleSystems += static_cast<int>(v.particles.size());
         s.stats.terrains += static_cast<int>(v.terrains.size());
+        s.stats.decals += static_cast<int>(v.decals.size());
+        s.stats.sprites += static_cast<int>(v.sprites.size());
         ++s.stats.cameras;
         try {
             s.backend->RenderView(v);

@@ -37,6 +37,8 @@ public:
         int lines = 0;
         int particleSystems = 0;
         int terrains = 0;
+        int decals = 0;
+        int sprites = 0;
     };
     static const FrameStats& lastFrameStats();
 

@@ -13,9 +13,11 @@
 
 namespace Engine {
 
+struct StaticBatch;
+
 class Renderer : public Component {
 public:
-    enum class Kind { Mesh, Line, Trail };
+    enum class Kind { Mesh, Line, Trail, Sprite };
 
     // Materials shared with every renderer that names them; the first is the main one.
     std::vector<std::shared_ptr<Material>> sharedMaterials;
@@ -24,7 +26,7 @@ public:
     // Which baked light map the renderer reads (-1 none) and where its part of the map lies.
     int lightmapIndex = -1;
     Vector4 lightmapScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
-    // 0 off, 1 blend probes, 2 simple; recorded for the lighting the backend does not bake.
+    // 0 off, 1 blend probes, 2 blend probes and sky, 3 simple; recorded for the lighting the backend does not bake.
     int reflectionProbeUsage = 1;
 
     HALVORN_REFLECT(Renderer, sharedMaterials, castShadows, receiveShadows, lightmapIndex, lightmapScaleOffset,
@@ -59,6 +61,10 @@ public:
 
     // Enabled renderers on active entities, in the order they were enabled.
     static const std::vector<Renderer*>& enabledRenderers();
+
+    // The static batch this renderer belongs to (StaticBatching), as an original or as the combined renderer.
+    // Not copied with the entity: a copy draws itself.
+    std::shared_ptr<StaticBatch> staticBatch;
 
 private:
     friend class RenderPipeline;

@@ -37,9 +37,11 @@ std::string BakeMiniMap::Bake() const {
         Engine::Debug::LogWarning("BakeMiniMap: this build has no renderer; nothing was baked");
         return {};
     }
-    const std::string png = renderToPng(*camera, static_cast<int>(w), static_cast<int>(h));
+    std::string why;
+    const std::string png = renderToPng(*camera, static_cast<int>(w), static_cast<int>(h), why);
     if (png.empty()) {
-        Engine::Debug::LogError("BakeMiniMap: the camera '" + camera->name + "' could not be rendered");
+        Engine::Debug::LogError("BakeMiniMap: the camera '" + camera->name + "' could not be rendered" +
+                                (why.empty() ? std::string() : ": " + why) + "; nothing was baked");
         return {};
     }
     const std::string path = "Others/Renderering/" + FileNameOf(Engine::SceneManager::GetActiveScene()->name()) + ".png";

@@ -26,9 +26,9 @@ public:
     // "Others/Renderering/{scene}.png" under the working folder. Returns the path written, or "" (logged).
     std::string Bake() const;
 
-    // Renders a camera into an off-screen target and gives the PNG bytes ("" when it cannot). The desktop
-    // renderer installs it; without one nothing is baked.
-    using RenderToPng = std::function<std::string(Engine::Entity& camera, int width, int height)>;
+    // Renders a camera into an off-screen target and gives the PNG bytes ("" with the reason in error when it
+    // cannot). Start-up installs it: the window's renderer draws the camera, a headless run says it cannot.
+    using RenderToPng = std::function<std::string(Engine::Entity& camera, int width, int height, std::string& error)>;
     static RenderToPng renderToPng;
 };
 

@@ -166,7 +166,7 @@ TEST_F(SceneHelperTest, TheMiniMapBakeWritesUnderTheWorkingFolder) {
     bake->renderCamera = Entity::Create("TopCamera");
     EXPECT_EQ(bake->Bake(), "") << "no renderer in a headless build";
     int w = 0, h = 0;
-    BakeMiniMap::renderToPng = [&](Entity&, int width, int height) {
+    BakeMiniMap::renderToPng = [&](Entity&, int width, int height, std::string&) {
         w = width;
         h = height;
         return std::string("png bytes");

@@ -1,6 +1,7 @@
 // A fresh copy of the staged game for scenario tests.
 #include "tests/scenario/GameFixture.h"
 
+#include "apps/halvorn/EngineHooks.h"
 #include "apps/halvorn/GameApp.h"
 #include "engine/assets/Resources.h"
 #include "engine/desktop/DesktopWindow.h"
@@ -39,6 +40,8 @@ void GameFixture::SetUp() {
     Engine::Paths::SetPersistentDataPath(playerDir());
     Engine::Preferences::SetFilePath(playerDir() + "/prefs.json");
     Halvorn::GameApp::PrepareContent(dataDir());
+    // As start-up does once it knows there is no window; a windowed test installs the window's forms.
+    Halvorn::InstallEngineHooks(false);
 }
 
 void GameFixture::ResetGameStatics() {
@@ -80,6 +83,7 @@ void WindowedGameFixture::OpenWindow(int width, int height) {
     o.height = height;
     ASSERT_TRUE(Engine::DesktopWindow::Open(o));
     windowed = true;
+    Halvorn::InstallEngineHooks(true);
 }
 
 void WindowedGameFixture::TearDown() {

@@ -2,6 +2,7 @@
 #include "vehicles/marks/DamageStickManager.h"
 
 #include "engine/core/Random.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 
@@ -11,7 +12,7 @@ Engine::Entity* DamageStickManager::MakeMark(const std::vector<std::shared_ptr<E
                                              const Engine::Vector3& point, const Engine::Vector3& normal,
                                              Engine::Transform* parent) {
     Engine::Entity* mark = Engine::Entity::Create("sprite");
-    auto* look = mark->AddComponent<DamageMarkSprite>();
+    auto* look = mark->AddComponent<Engine::SpriteRenderer>();
     if (!sprites.empty()) look->sprite = sprites[Engine::Random::Range(0, static_cast<int>(sprites.size()))];
     mark->transform().SetLocalScale(Engine::Vector3(0.1f));
     mark->transform().SetPositionAndRotation(point + 0.02f * normal, Engine::Math::LookRotation(normal));

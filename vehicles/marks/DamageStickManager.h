@@ -17,12 +17,6 @@ class Transform;
 
 namespace Halvorn::Core {
 
-// The sprite a damage mark shows; the renderer draws it on the mark's entity.
-class DamageMarkSprite : public Engine::Component {
-public:
-    std::shared_ptr<Engine::Sprite> sprite;
-};
-
 class DamageStickManager : public Engine::Component {
 public:
     // The service of this run, set at its first frame.
@@ -40,7 +34,8 @@ public:
         if (Instance == this) Instance = nullptr;
     }
 
-    // A new mark entity "sprite" 2 cm off the surface along the normal, facing along it, under parent.
+    // A new mark entity "sprite" 2 cm off the surface along the normal, facing along it, under parent; a sprite
+    // renderer on it shows the mark.
     Engine::Entity* ApplyStick(const Engine::Vector3& point, const Engine::Vector3& normal, Engine::Transform* parent);
     Engine::Entity* ApplyRicochetStick(const Engine::Vector3& point, const Engine::Vector3& normal,
                                        Engine::Transform* parent);
