@@ -242,7 +242,8 @@ TEST_F(AccountTest, AStoredLogInIsReplayedOnlyWhenTheCredentialStoreHoldsItsPass
 
         ui = MakePanel();
         AccountManagerUI::Init(ui);
-        EXPECT_EQ(manager->isBusy(), c.replayed) << c.what;
+        // A replay has posted its form by now; on a loaded machine the loopback reply may already be in.
+        EXPECT_EQ(manager->webRequest != nullptr, c.replayed) << c.what;
         ASSERT_TRUE(WaitForReply()) << c.what;
         EXPECT_EQ(server->requests().size() - before, c.replayed ? 1u : 0u) << c.what;
         EXPECT_EQ(info(), c.replayed ? "Login Succeed" : "") << c.what;
