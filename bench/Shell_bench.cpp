@@ -16,11 +16,11 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "vehicles/VehiclesTypes.h"
-#include "vehicles/assembly/BaseInitSystem.h"
-#include "vehicles/ballistics/BasePlayerState.h"
 #include "vehicles/ballistics/Bullet.h"
 #include "vehicles/ballistics/BulletData.h"
 #include "vehicles/ballistics/HitBox.h"
+#include "vehicles/base/BaseInitSystem.h"
+#include "vehicles/base/BasePlayerState.h"
 #include "vehicles/marks/VehicleDamageStickManager.h"
 #include "vehicles/terrain/TerrainManager.h"
 

@@ -25,6 +25,7 @@
 #include "tests/support/TestSupport.h"
 #include "vehicles/VehiclesTypes.h"
 #include "vehicles/assembly/TankInitSystem.h"
+#include "vehicles/base/PlayerGameData.h"
 #include "vehicles/bots/BotLogic.h"
 #include "vehicles/identity/Identity.h"
 

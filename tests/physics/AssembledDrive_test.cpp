@@ -13,6 +13,7 @@
 #include "vehicles/VehiclesTypes.h"
 #include "vehicles/assembly/TankInitSystem.h"
 #include "vehicles/ballistics/ShellTestScene.h"
+#include "vehicles/base/PlayerGameData.h"
 #include "vehicles/drive/PlayerTracksController.h"
 #include "vehicles/drive/SampleDriveRig.h"
 #include "vehicles/identity/Identity.h"

@@ -22,6 +22,7 @@
 #include "vehicles/ballistics/BulletData.h"
 #include "vehicles/ballistics/BulletVFX.h"
 #include "vehicles/ballistics/HitBox.h"
+#include "vehicles/base/PlayerGameData.h"
 #include "vehicles/bots/BotModule.h"
 #include "vehicles/camera/PlayerCamera.h"
 #include "vehicles/fire/TankFire.h"

@@ -11,6 +11,7 @@
 #include "tests/scenario/GameFixture.h"
 #include "engine/input/InputSystem.h"
 #include "vehicles/assembly/TankInitSystem.h"
+#include "vehicles/base/PlayerGameData.h"
 #include "vehicles/identity/Identity.h"
 
 #include <gtest/gtest.h>

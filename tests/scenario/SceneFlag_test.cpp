@@ -10,6 +10,7 @@
 #include "foundation/startup/StaticResourcesReferences.h"
 #include "tests/scenario/GameFixture.h"
 #include "vehicles/assembly/TankInitSystem.h"
+#include "vehicles/base/PlayerGameData.h"
 #include "vehicles/identity/Identity.h"
 
 #include <gtest/gtest.h>

@@ -16,6 +16,7 @@
 #include "foundation/camo/VehicleDecalDataManager.h"
 #include "vehicles/assembly/TankInitSystem.h"
 #include "vehicles/assembly/VehicleComponentsReferenceManager.h"
+#include "vehicles/base/PlayerGameData.h"
 #include "vehicles/identity/Identity.h"
 #include "vehicles/player/PlayerState.h"
 

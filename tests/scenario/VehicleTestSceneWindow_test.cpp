@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "vehicles/assembly/TankInitSystem.h"
+#include "vehicles/base/PlayerGameData.h"
 #include "vehicles/camera/PlayerCamera.h"
 #include "vehicles/identity/Identity.h"
 #include "vehicles/player/PlayerState.h"

@@ -22,6 +22,7 @@
 #include "foundation/touch/MouseLockModule.h"
 #include "tests/scenario/GameFixture.h"
 #include "vehicles/assembly/TankInitSystem.h"
+#include "vehicles/base/PlayerGameData.h"
 #include "vehicles/bots/BotModule.h"
 #include "vehicles/camera/PlayerCamera.h"
 #include "vehicles/drive/PlayerTracksController.h"

@@ -26,6 +26,7 @@
 #include "vehicles/ballistics/BulletData.h"
 #include "vehicles/ballistics/HitBox.h"
 #include "vehicles/ballistics/ShellTestScene.h"
+#include "vehicles/base/PlayerGameData.h"
 #include "vehicles/bots/BotLogic.h"
 #include "vehicles/bots/BotModule.h"
 #include "vehicles/camera/CameraTestRig.h"

@@ -3,7 +3,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentRegistration.h"
-#include "vehicles/ballistics/BasePlayerState.h"
+#include "vehicles/base/BasePlayerState.h"
 #include "vehicles/assembly/TankInitSystem.h"
 
 namespace Halvorn::Core {

@@ -33,6 +33,7 @@
 #include "vehicles/assembly/VehicleRemoveManagerModule.h"
 #include "vehicles/assembly/WheelOverrideManager.h"
 #include "vehicles/ballistics/HitBox.h"
+#include "vehicles/base/PlayerGameData.h"
 #include "vehicles/bots/BotModule.h"
 #include "vehicles/camera/PlayerCamera.h"
 #include "vehicles/camera/VehicleControlEvents.h"

@@ -8,9 +8,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "foundation/stores/AchievementData.h"
-#include "vehicles/assembly/BaseInitSystem.h"
 #include "vehicles/assembly/VehicleComponentsReferenceManager.h"
 #include "vehicles/assembly/VehicleTextData.h"
+#include "vehicles/base/BaseInitSystem.h"
 
 #include <memory>
 #include <optional>
@@ -47,18 +47,6 @@ class VehicleRemoveManagerModule;
 struct FireSystemConfigure {
     Engine::Ref<TankFire> tankFire;
     Engine::Ref<TurretController> turretController;
-};
-
-// The identity, state and camera of the vehicle assembled last that is not a bot.
-struct PlayerGameData {
-    static inline Engine::Ref<Identity> playerIdentity;
-    static inline Engine::Ref<PlayerState> playerState;
-    static inline Engine::Ref<Engine::Camera> playerCamera;
-    static void Reset() {
-        playerIdentity = nullptr;
-        playerState = nullptr;
-        playerCamera = nullptr;
-    }
 };
 
 class TankInitSystem : public BaseInitSystem {

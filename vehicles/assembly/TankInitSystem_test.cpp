@@ -30,6 +30,7 @@
 #include "vehicles/assembly/WheelOverrideManager.h"
 #include "vehicles/ballistics/HitBox.h"
 #include "vehicles/ballistics/ShellTestScene.h"
+#include "vehicles/base/PlayerGameData.h"
 #include "vehicles/bots/BotLogic.h"
 #include "vehicles/bots/BotModule.h"
 #include "vehicles/buffs/BuffData.h"

@@ -13,11 +13,11 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "foundation/pool/PoolManager.h"
-#include "vehicles/assembly/BaseInitSystem.h"
-#include "vehicles/ballistics/BaseFireSystem.h"
 #include "vehicles/ballistics/BoxMullerSampling.h"
 #include "vehicles/ballistics/BulletData.h"
 #include "vehicles/ballistics/HitBox.h"
+#include "vehicles/base/BaseFireSystem.h"
+#include "vehicles/base/BaseInitSystem.h"
 #include "vehicles/marks/VehicleDamageStickManager.h"
 #include "vehicles/terrain/TerrainManager.h"
 

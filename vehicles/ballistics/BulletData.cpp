@@ -9,10 +9,10 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
-#include "vehicles/ballistics/BaseFireSystem.h"
 #include "vehicles/ballistics/Bullet.h"
 #include "vehicles/ballistics/HitBox.h"
 #include "vehicles/ballistics/ShellTargets.h"
+#include "vehicles/base/BaseFireSystem.h"
 #include "vehicles/terrain/TerrainManager.h"
 
 #include <algorithm>

@@ -15,9 +15,9 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "foundation/localization/uGUI_Localsize.h"
-#include "vehicles/assembly/BaseInitSystem.h"
-#include "vehicles/ballistics/BaseFireSystem.h"
-#include "vehicles/ballistics/BasePlayerState.h"
+#include "vehicles/base/BaseFireSystem.h"
+#include "vehicles/base/BaseInitSystem.h"
+#include "vehicles/base/BasePlayerState.h"
 
 #include <algorithm>
 #include <cmath>

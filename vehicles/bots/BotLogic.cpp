@@ -8,7 +8,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/serial/ReflectCopy.h"
 #include "vehicles/assembly/TankInitSystem.h"
-#include "vehicles/ballistics/BasePlayerState.h"
+#include "vehicles/base/BasePlayerState.h"
 #include "vehicles/bots/BotModule.h"
 #include "vehicles/drive/PlayerTracksController.h"
 #include "vehicles/fire/TankFire.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/serial/Reflect.h"
-#include "vehicles/ballistics/BasePlayerState.h"
+#include "vehicles/base/BasePlayerState.h"
 #include "vehicles/bots/BotLogic.h"
 #include "vehicles/state/ISupplyable.h"
 

@@ -24,6 +24,7 @@
 #include "tests/support/TestSupport.h"
 #include "vehicles/VehiclesTypes.h"
 #include "vehicles/ballistics/ShellTestScene.h"
+#include "vehicles/base/PlayerGameData.h"
 #include "vehicles/camera/CameraTestRig.h"
 #include "vehicles/camera/PlayerCamera.h"
 #include "vehicles/drive/SampleDriveRig.h"

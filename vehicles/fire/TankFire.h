@@ -8,8 +8,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/input/InputAction.h"
-#include "vehicles/assembly/BaseInitSystem.h"
-#include "vehicles/ballistics/BaseFireSystem.h"
+#include "vehicles/base/BaseFireSystem.h"
+#include "vehicles/base/BaseInitSystem.h"
 #include "vehicles/fire/ProjectileManager.h"
 #include "vehicles/fire/TankFireParameter.h"
 

@@ -14,8 +14,8 @@
 #include "engine/ui/Text.h"
 #include "foundation/startup/StaticResourcesReferences.h"
 #include "foundation/state/GameDataManager.h"
-#include "vehicles/assembly/BaseInitSystem.h"
-#include "vehicles/assembly/TankInitSystem.h"
+#include "vehicles/base/InstanceNetType.h"
+#include "vehicles/base/PlayerGameData.h"
 
 #include <algorithm>
 

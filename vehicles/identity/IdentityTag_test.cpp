@@ -16,8 +16,8 @@
 #include "foundation/startup/StaticResourcesReferences.h"
 #include "foundation/state/GameDataManager.h"
 #include "tests/support/TestSupport.h"
-#include "vehicles/assembly/BaseInitSystem.h"
-#include "vehicles/assembly/TankInitSystem.h"
+#include "vehicles/base/InstanceNetType.h"
+#include "vehicles/base/PlayerGameData.h"
 
 #include <gtest/gtest.h>
 

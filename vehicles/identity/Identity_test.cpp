@@ -4,7 +4,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "foundation/state/GameDataManager.h"
-#include "vehicles/assembly/BaseInitSystem.h"
+#include "vehicles/base/InstanceNetType.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine/render/LODGroup.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Entity.h"
-#include "vehicles/assembly/BaseInitSystem.h"
+#include "vehicles/base/BaseInitSystem.h"
 
 #include <algorithm>
 #include <string>

@@ -9,7 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/serial/Reflect.h"
-#include "vehicles/ballistics/BasePlayerState.h"
+#include "vehicles/base/BasePlayerState.h"
 #include "vehicles/player/PlayerStateParameter.h"
 #include "vehicles/state/ISupplyable.h"
 

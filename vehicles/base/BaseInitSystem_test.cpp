@@ -1,5 +1,5 @@
 // The vehicle root: its defaults, the role tests, the touch-control test and the entity-destroyed callback.
-#include "vehicles/assembly/BaseInitSystem.h"
+#include "vehicles/base/BaseInitSystem.h"
 
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"

@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/serial/Reflect.h"
 #include "foundation/state/TeamManager.h"
+#include "vehicles/base/InstanceNetType.h"
 
 #include <string>
 #include <vector>
@@ -19,22 +20,6 @@ class Rigidbody;
 namespace Halvorn::Core {
 
 class BasePlayerState;
-
-// The role of a vehicle instance; it decides which parts the assembly adds. Ground-vehicle spawners use 1 (the
-// player's own vehicle) and 4 (bots, the garage display and other players' vehicles); the garage's aircraft
-// display uses 9.
-enum class InstanceNetType : int {
-    None = 0,
-    GameNetWorkOffline = 1,
-    GameNetWorkBotClient = 2,
-    GameNetWorkBotMaster = 3,
-    GameNetworkBotOffline = 4,
-    GameNetwork = 5,
-    GameNetworkMaster = 6,
-    GameNetworkOthers = 7,
-    GameNetworkClient = 8,
-    Garage = 9,
-};
 
 class BaseInitSystem : public Engine::Component {
 public:

@@ -1,5 +1,5 @@
 // The vehicle root component's role tests and destruction handler.
-#include "vehicles/assembly/BaseInitSystem.h"
+#include "vehicles/base/BaseInitSystem.h"
 
 #include "engine/platform/Platform.h"
 #include "foundation/stores/CommonDataManager.h"

@@ -1,5 +1,5 @@
 // The empty defaults of a fire system's hit reports; each weapon kind fills in what it counts.
-#include "vehicles/ballistics/BaseFireSystem.h"
+#include "vehicles/base/BaseFireSystem.h"
 
 namespace Halvorn::Core {
 

@@ -1,5 +1,5 @@
 // The damage-intake base: every operation is empty here; the vehicle kinds give them their meaning.
-#include "vehicles/ballistics/BasePlayerState.h"
+#include "vehicles/base/BasePlayerState.h"
 
 namespace Halvorn::Core {
 

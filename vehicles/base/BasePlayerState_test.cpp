@@ -1,6 +1,6 @@
 // The damage-intake base: its start value and its empty operations, reached through the base as the armour
 // boxes reach them.
-#include "vehicles/ballistics/BasePlayerState.h"
+#include "vehicles/base/BasePlayerState.h"
 
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
