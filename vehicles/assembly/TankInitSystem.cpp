@@ -53,8 +53,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <functional>
-
 namespace Halvorn::Core {
 
 namespace {

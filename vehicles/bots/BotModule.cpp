@@ -1,7 +1,6 @@
 // The bot host: navigation agent, logic, damage and death of a bot's vehicle.
 #include "vehicles/bots/BotModule.h"
 
-#include "engine/assets/EntityTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/NavMeshAgent.h"
@@ -15,11 +14,8 @@
 #include "vehicles/base/BaseFireSystem.h"
 #include "vehicles/drive/PlayerTracksController.h"
 #include "vehicles/fire/TankFire.h"
-#include "vehicles/fire/TurretActionData.h"
 #include "vehicles/fire/TurretController.h"
 #include "vehicles/identity/Identity.h"
-
-#include <vector>
 
 namespace Halvorn::Core {
 

@@ -2,7 +2,6 @@
 // the bot's damage and carries out its death.
 #pragma once
 
-#include "engine/core/Object.h"
 #include "engine/serial/Reflect.h"
 #include "vehicles/base/BasePlayerState.h"
 #include "vehicles/bots/BotLogic.h"

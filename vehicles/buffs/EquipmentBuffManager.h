@@ -7,7 +7,6 @@
 #include "vehicles/buffs/BuffData.h"
 
 #include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 

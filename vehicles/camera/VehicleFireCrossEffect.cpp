@@ -3,8 +3,6 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/Entity.h"
-#include "engine/ui/RectTransform.h"
 #include "vehicles/camera/PlayerCamera.h"
 
 #include <algorithm>

@@ -7,7 +7,6 @@
 #include "vehicles/drive/TankTracksController.h"
 
 #include <memory>
-#include <string>
 
 namespace Engine {
 class Text;

@@ -2,7 +2,6 @@
 #include "vehicles/fire/SPGCamera.h"
 
 #include "engine/physics/Physics.h"
-#include "engine/scene/Entity.h"
 #include "engine/scene/Time.h"
 
 #include <algorithm>

@@ -4,7 +4,6 @@
 
 #include "engine/assets/EntityTemplate.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/core/Log.h"
 #include "engine/input/KeyAxisMapper.h"
 #include "engine/input/Keyboard.h"
 #include "engine/physics/LayerMask.h"

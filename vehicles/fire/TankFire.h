@@ -13,7 +13,6 @@
 #include "vehicles/fire/ProjectileManager.h"
 #include "vehicles/fire/TankFireParameter.h"
 
-#include <array>
 #include <memory>
 #include <string>
 #include <utility>

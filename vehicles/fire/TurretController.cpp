@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Time.h"
-#include "vehicles/fire/TurretActionData.h"
 
 #include <cmath>
 

@@ -2,7 +2,6 @@
 // camouflage or the plain paint, and the player's decals projected onto the armour boxes.
 #include "vehicles/assembly/TankInitSystem.h"
 
-#include "engine/assets/EntityTemplate.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Log.h"

@@ -2,7 +2,6 @@
 #include "vehicles/player/PlayerState.h"
 
 #include "engine/assets/EntityTemplate.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/Mouse.h"
@@ -16,7 +15,6 @@
 #include "engine/platform/Preferences.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/Entity.h"
-#include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
 #include "foundation/bundles/AssetBundleManager.h"
 #include "foundation/localization/uGUI_Localsize.h"

@@ -5,7 +5,6 @@
 // The display half lives in PlayerStateDisplay.cpp.
 #pragma once
 
-#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/serial/Reflect.h"

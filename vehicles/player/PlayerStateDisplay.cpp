@@ -24,8 +24,6 @@
 #include "foundation/touch/Joystick.h"
 #include "vehicles/assembly/TankInitSystem.h"
 #include "vehicles/assembly/VehicleRemoveManagerModule.h"
-#include "vehicles/ballistics/BulletData.h"
-#include "vehicles/ballistics/BulletVFX.h"
 #include "vehicles/camera/PlayerCamera.h"
 #include "vehicles/camera/VehicleFireCrossEffect.h"
 #include "vehicles/drive/PlayerTracksController.h"

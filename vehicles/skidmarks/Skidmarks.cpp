@@ -4,7 +4,6 @@
 #include "engine/assets/Mesh.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshFilter.h"
-#include "engine/scene/Entity.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,6 @@
 #include "vehicles/skidmarks/WheelSkidmarks.h"
 
 #include "engine/physics/Rigidbody.h"
-#include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 #include "vehicles/drive/TankTracksController.h"
 #include "vehicles/skidmarks/Skidmarks.h"

@@ -5,7 +5,6 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Terrain.h"
 #include "engine/physics/TerrainData.h"
-#include "engine/scene/Entity.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SpringJoint.h"
-#include "engine/scene/Entity.h"
 #include "vehicles/drive/TankTracksController.h"
 
 namespace Halvorn::Core {

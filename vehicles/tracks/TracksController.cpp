@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Time.h"
-#include "engine/scene/Transform.h"
 #include "foundation/shaders/AssetShaderManager.h"
 #include "vehicles/drive/TankTracksController.h"
 
