@@ -10,7 +10,6 @@
 #include "foundation/startup/StaticResourcesReferences.h"
 #include "tests/scenario/GameFixture.h"
 #include "engine/input/InputSystem.h"
-#include "vehicles/assembly/TankInitSystem.h"
 #include "vehicles/base/PlayerGameData.h"
 #include "vehicles/identity/Identity.h"
 

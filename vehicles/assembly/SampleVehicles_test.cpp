@@ -5,17 +5,12 @@
 #include "engine/core/StringUtil.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundlePacker.h"
-#include "engine/assets/DataAsset.h"
 #include "engine/assets/EntityTemplate.h"
 #include "engine/assets/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/Platform.h"
-#include "engine/scene/ComponentRegistration.h"
 #include "engine/scene/Entity.h"
-#include "engine/scene/Runtime.h"
 #include "foundation/bundles/AssetBundleManager.h"
 #include "foundation/catalogue/CatalogueTypes.h"
 #include "foundation/catalogue/VehicleInfo.h"
@@ -33,9 +28,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <map>
-#include <thread>
 
 using namespace Halvorn::Core;
 namespace fs = std::filesystem;

@@ -6,8 +6,6 @@
 
 #include "engine/assets/BundlePacker.h"
 #include "engine/assets/EntityTemplate.h"
-#include "engine/input/InputAction.h"
-#include "engine/input/InputActionAsset.h"
 #include "engine/input/InputActionMap.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -4,8 +4,6 @@
 
 #include "engine/assets/BundlePacker.h"
 #include "engine/assets/DataAsset.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/Platform.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "engine/serial/JsonResolver.h"
@@ -20,10 +18,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <functional>
 #include <map>
-#include <thread>
 
 using namespace Halvorn::Core;
 using OJson = nlohmann::ordered_json;

@@ -3,7 +3,6 @@
 #include "vehicles/ballistics/BulletData.h"
 
 #include "vehicles/ballistics/ShellTestScene.h"
-#include "vehicles/terrain/TerrainManager.h"
 
 #include <gtest/gtest.h>
 

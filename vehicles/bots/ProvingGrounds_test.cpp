@@ -4,7 +4,6 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/DataAssetRegistration.h"
 #include "engine/assets/Resources.h"
-#include "engine/assets/SceneAsset.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/NavMesh.h"

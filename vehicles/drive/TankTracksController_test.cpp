@@ -2,8 +2,6 @@
 // steering, the tracked-yaw gates, wheeled steering, and a course of waypoints.
 #include "vehicles/drive/SampleDriveRig.h"
 
-#include "engine/scene/Time.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>

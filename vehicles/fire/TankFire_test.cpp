@@ -14,7 +14,6 @@
 #include "foundation/pool/PoolManager.h"
 #include "foundation/touch/MouseLockModule.h"
 #include "vehicles/ballistics/Bullet.h"
-#include "vehicles/ballistics/BulletData.h"
 #include "vehicles/buffs/BuffManager.h"
 #include "vehicles/fire/GunTestRig.h"
 

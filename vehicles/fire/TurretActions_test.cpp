@@ -4,7 +4,6 @@
 
 #include "engine/input/InputSystem.h"
 #include "engine/input/Keyboard.h"
-#include "engine/physics/WheelCollider.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,6 @@
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UICircle.h"
 #include "engine/ui/UILineRenderer.h"

@@ -18,13 +18,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/startup/StaticResourcesReferences.h"
 #include "tests/support/TestSupport.h"
 #include "vehicles/VehiclesTypes.h"
 #include "vehicles/assembly/VehicleTextData.h"
-#include "vehicles/ballistics/BulletData.h"
 #include "vehicles/sights/UserSightManager.h"
 
 #include <gtest/gtest.h>
