@@ -425,11 +425,9 @@ TEST_P(NewVehicleTest, DrivesForwardToItsTopSpeedAndBackOnTheBattleMap) {
     EXPECT_LE(run.back, run.p.minSpeed * 1.1f + 1.5f);
 }
 
-// Note for the lead: the wheels' damping under negative throttle holds reversing back today, on the first four
-// samples as well (the T-26 makes 3 of its 8 km/h), so the Panzer IV, the Leopard 1 and the M1 Abrams stay short
-// of their reverse speeds while the ones with low reverse speeds reach theirs. Their reverse torques follow the others' in
-// proportion to mass; enable this once the damping rule for reversing is mended.
-TEST_P(NewVehicleTest, DISABLED_ReversesToNearItsReverseSpeedOnTheBattleMap) {
+// Backing away down the lane each vehicle makes close to its reverse speed: the wheels free up when pulling back,
+// so the reverse torques carry the heavy vehicles as well as the light ones.
+TEST_P(NewVehicleTest, ReversesToNearItsReverseSpeedOnTheBattleMap) {
     TankInitSystem* v = Spawn(GetParam(), {-135.0f, 0.3f, -185.0f}, {0, 0, 1}, std::make_shared<HandsOffLogic>());
     ASSERT_TRUE(WaitAssembled({v}));
     const LaneRun run = DriveTheLane(v);
