@@ -4,6 +4,8 @@
 // ways on the battle map and fire each of their shell kinds into another vehicle.
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/Resources.h"
+#include "engine/ui/Sprite.h"
+#include "engine/assets/Texture.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LODGroup.h"
@@ -16,6 +18,7 @@
 #include "foundation/sights/UserSightData.h"
 #include "vehicles/assembly/BotBattleRig.h"
 #include "vehicles/ballistics/BulletData.h"
+#include "vehicles/ballistics/BulletVFX.h"
 #include "vehicles/ballistics/HitBox.h"
 #include "vehicles/fire/TurretController.h"
 #include "vehicles/look/CrewVoiceManager.h"
@@ -261,8 +264,11 @@ TEST_F(CatalogueVehiclesTest, EachAssemblableVehicleHasItsPartsSightAndCrew) {
             EXPECT_GE(kinds.size(), 1u);
             for (const auto& kind : kinds) {
                 ASSERT_TRUE(kind);
-                EXPECT_TRUE(kind->bulletVFX);
+                ASSERT_TRUE(kind->bulletVFX);
                 EXPECT_GT(kind->velocity, 100.0f);
+                // Its button in the battle display shows the kind's picture.
+                const auto& picture = kind->bulletVFX->bulletSprite;
+                EXPECT_TRUE(picture && picture->texture && picture->texture->width > 0) << kind->name << " has no picture";
             }
         }
 
