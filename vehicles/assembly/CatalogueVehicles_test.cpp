@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -438,6 +439,26 @@ TEST_P(NewVehicleTest, ReversesToNearItsReverseSpeedOnTheBattleMap) {
     ASSERT_TRUE(WaitAssembled({v}));
     const LaneRun run = DriveTheLane(v);
     EXPECT_GT(run.back, run.p.minSpeed * 0.7f);
+}
+
+// Steer alone on the flat start pad turns each vehicle on the spot at a rate a player accepts.
+TEST_P(NewVehicleTest, PivotsOnTheSpotAtAPlayableRateOnTheBattleMap) {
+    TankInitSystem* v = Spawn(GetParam(), {-100.0f, 0.3f, -165.0f}, {0, 0, 1}, std::make_shared<HandsOffLogic>());
+    ASSERT_TRUE(WaitAssembled({v}));
+    PlayerTracksController* drive = v->vehicleComponents.playerTracksController.get();
+    ASSERT_TRUE(drive && drive->isInited);
+    Engine::Runtime::RunSeconds(2.0f, 0.02f);
+    const Engine::Transform& hull = v->InstanceMesh->transform();
+    auto heading = [&] { return std::atan2(hull.forward().x, hull.forward().z) * Engine::Math::Rad2Deg; };
+    const float before = heading();
+    const Vector3 start = hull.position();
+    drive->steerG = 1.0f;
+    Engine::Runtime::RunSeconds(6.0f, 0.02f);
+    float turned = heading() - before;
+    if (turned < 0.0f) turned += 360.0f;
+    std::printf("[ pivot    ] %-10s %.1f degrees in 6 s\n", GetParam(), turned);
+    EXPECT_GT(turned, 60.0f) << "at least 10 degrees a second";
+    EXPECT_LT(glm::length(hull.position() - start), 2.0f) << "on the spot";
 }
 
 TEST_P(NewVehicleTest, FiresEachOfItsShellKindsIntoAnotherVehicle) {
