@@ -1,4 +1,4 @@
-// The game's entry point: reads the command line, sets up the paths, opens the first scene and runs frames.
-#include "apps/halvorn/GameApp.h"
+// The game's entry point: the shared start-up and frame loop with the desktop window.
+#include "apps/game/GameApp.h"
 
 int main(int argc, char** argv) { return Halvorn::GameApp::Main(argc, argv); }

@@ -23,6 +23,9 @@ class SpringJoint;
 class TerrainData;
 class WheelCollider;
 struct BodyProxy;
+struct WheelBody;
+struct WheelContact;
+struct WheelScratch;
 
 inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
 inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
@@ -209,6 +212,20 @@ struct PhysicsWorldImpl {
     // Wheels and springs (WheelCollider.cpp, SpringJoint.cpp).
     void StepWheels(float dt);
     void StepSprings(float dt);
+
+private:
+    // The phases of a wheel step, in the order StepWheels runs them for each body with wheels.
+    // False when the body sleeps on (its wheels stop turning and nothing else runs for it).
+    bool WakeForWheelInput(BodyProxy& bp);
+    void StepBodyWheels(BodyProxy& bp, float dt, WheelScratch& scratch);
+    void CastWheelContacts(BodyProxy& bp, const btVector3& up, const btVector3& com, WheelScratch& scratch);
+    void ApplySuspensionForces(std::vector<WheelContact>& contacts, WheelBody& B, float dt);
+    void AddForcesOfTheStep(BodyProxy& bp, WheelBody& B, float dt);
+    void SetUpDriveAndBrake(std::vector<WheelContact>& contacts, const WheelBody& B);
+    void SolveFrictionImpulses(std::vector<WheelContact>& contacts, WheelBody& B, float dt);
+    void WriteBackGroundedWheels(std::vector<WheelContact>& contacts, const WheelBody& B, float dt);
+    void SpinAirborneWheels(BodyProxy& bp, float dt);
+    void AdvanceWheelSpinAngles(float dt);
 };
 
 // A Bullet collision object's user index says what its user pointer leads to.

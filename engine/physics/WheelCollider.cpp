@@ -67,9 +67,8 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
 
 // ---- the solver ----------------------------------------------------------------------------------------
 
-namespace {
-
-struct Body {
+// A body's velocities as the wheels change them during a step, with what an impulse at a point does to it.
+struct WheelBody {
     btRigidBody* body;
     btVector3 v, w;
     float invMass;
@@ -88,26 +87,26 @@ struct Body {
 };
 
 // One direction at one contact, with what an impulse along it does to the body worked out once.
-struct Row {
+struct WheelRow {
     btVector3 u, ru;     // direction and r x u
     btVector3 dv, dw;    // velocity change per unit impulse
     float invK = 0.0f;   // inverse effective mass
-    void Set(const Body& b, const btVector3& r, const btVector3& dir) {
+    void Set(const WheelBody& b, const btVector3& r, const btVector3& dir) {
         u = dir;
         ru = r.cross(dir);
         dv = dir * b.lin * b.invMass;
         dw = b.invI * (ru * b.ang);
         invK = dv.dot(dir) + ru.dot(dw);
     }
-    float Speed(const Body& b, const btVector3& ground) const { return u.dot(b.v - ground) + ru.dot(b.w); }
-    void Apply(Body& b, float impulse) const {
+    float Speed(const WheelBody& b, const btVector3& ground) const { return u.dot(b.v - ground) + ru.dot(b.w); }
+    void Apply(WheelBody& b, float impulse) const {
         b.v += dv * impulse;
         b.w += dw * impulse;
     }
 };
 
 // One wheel's contact during a step.
-struct Contact {
+struct WheelContact {
     WheelCollider* w = nullptr;
     btVector3 point, rel;  // application point, and its offset from the centre of mass
     btVector3 up, fwd, side;
@@ -116,7 +115,7 @@ struct Contact {
     float spring = 0;               // suspension force, N
     float compression = 0, overTravel = 0;
     float kUp = 0, kFwd = 0, kSide = 0;  // inverse effective masses
-    Row up_, fwd_, side_;
+    WheelRow up_, fwd_, side_;
     float lamBump = 0, lamFwd = 0, lamSide = 0;
     float fwdPeak = 0, fwdKinetic = 0, drive = 0, brake = 0, damping = 0;  // per newton of load, or N
     float sidePeak = 0, sideBound = 0, sideSlope = 0;
@@ -124,6 +123,15 @@ struct Contact {
     bool slidingFwd = false, braked = false, hold = false, clipped = false;
     float load = 0;
 };
+
+// Lists reused from body to body within a step, so a step allocates nothing once they have grown.
+struct WheelScratch {
+    std::vector<btVector3> mounts;
+    std::vector<ColliderProxy*> candidates;
+    std::vector<WheelContact> contacts;
+};
+
+namespace {
 
 constexpr int kIterations = 8;
 constexpr float kBumpBias = 0.2f;
@@ -168,276 +176,334 @@ struct WheelSolver {
 };
 
 void PhysicsWorldImpl::StepWheels(float dt) {
-    std::vector<btVector3> mounts;
-    std::vector<ColliderProxy*> candidates;
-    std::vector<Contact> contacts;
+    WheelScratch scratch;
     for (BodyProxy* bp : writeOrder) {
         if (bp->wheels.empty()) continue;
-        btRigidBody& rb = *bp->body;
-        bool wake = false;
-        for (WheelCollider* w : bp->wheels)
-            if (WheelSolver::Changed(*w) || std::abs(w->motorTorque) > 0.0f) wake = true;
-        if (wake && !bp->kinematic) rb.activate(true);
-        if (!bp->kinematic && !rb.isActive()) {
-            for (WheelCollider* w : bp->wheels) WheelSolver::Omega(*w) = 0.0f;  // asleep: at rest on the ground
+        if (!WakeForWheelInput(*bp)) continue;
+        StepBodyWheels(*bp, dt, scratch);
+    }
+    AdvanceWheelSpinAngles(dt);
+}
+
+bool PhysicsWorldImpl::WakeForWheelInput(BodyProxy& bp) {
+    btRigidBody& rb = *bp.body;
+    bool wake = false;
+    for (WheelCollider* w : bp.wheels)
+        if (WheelSolver::Changed(*w) || std::abs(w->motorTorque) > 0.0f) wake = true;
+    if (wake && !bp.kinematic) rb.activate(true);
+    if (!bp.kinematic && !rb.isActive()) {
+        for (WheelCollider* w : bp.wheels) WheelSolver::Omega(*w) = 0.0f;  // asleep: at rest on the ground
+        return false;
+    }
+    return true;
+}
+
+// One body's wheels for one step. The body's own velocity only changes at the end: the spring, the forces of
+// the step and the tyres are solved on a copy, and the change is handed over in one go.
+void PhysicsWorldImpl::StepBodyWheels(BodyProxy& bp, float dt, WheelScratch& scratch) {
+    btRigidBody& rb = *bp.body;
+    const Transform& bodyT = bp.rb->transform();
+    btVector3 up = ToBt(bodyT.up());
+    btVector3 com = rb.getCenterOfMassPosition();
+    WheelBody B{&rb, rb.getLinearVelocity(), rb.getAngularVelocity(), rb.getInvMass(), rb.getInvInertiaTensorWorld(),
+                rb.getLinearFactor(), rb.getAngularFactor()};
+
+    std::vector<WheelContact>& contacts = scratch.contacts;
+    CastWheelContacts(bp, up, com, scratch);
+    if (bp.kinematic) return;
+
+    btVector3 v0 = B.v, w0 = B.w;
+    ApplySuspensionForces(contacts, B, dt);
+    btVector3 springV = B.v - v0, springW = B.w - w0;
+    AddForcesOfTheStep(bp, B, dt);
+    btVector3 vStart = B.v, wStart = B.w;
+    SetUpDriveAndBrake(contacts, B);
+    SolveFrictionImpulses(contacts, B, dt);
+
+    // Hand the change to the body; the step adds gravity and the forces itself.
+    rb.setLinearVelocity(v0 + springV + (B.v - vStart));
+    rb.setAngularVelocity(w0 + springW + (B.w - wStart));
+    WriteBackGroundedWheels(contacts, B, dt);
+    SpinAirborneWheels(bp, dt);
+}
+
+// Ray casts and contact: one suspension ray per wheel from its mount down the body's up axis, the nearest
+// accepted hit giving the compression, the tyre's forward and side directions on the ground and the ground's
+// own velocity. A wheel that hits nothing (or is set up wrong) is in the air.
+void PhysicsWorldImpl::CastWheelContacts(BodyProxy& bp, const btVector3& up, const btVector3& com,
+                                         WheelScratch& scratch) {
+    std::vector<btVector3>& mounts = scratch.mounts;
+    std::vector<ColliderProxy*>& candidates = scratch.candidates;
+    std::vector<WheelContact>& contacts = scratch.contacts;
+    contacts.clear();
+    QueryFilter filter;
+    filter.contactRules = true;
+    filter.ignoreBody = &bp;
+    // One broadphase look-up for all of this body's suspension rays.
+    btVector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+    mounts.clear();
+    for (WheelCollider* w : bp.wheels) {
+        btVector3 m = ToBt(w->transform().TransformPoint(w->center));
+        btVector3 end = m - up * (std::max(0.0f, w->suspensionDistance) + std::abs(w->radius));
+        mounts.push_back(m);
+        if (!IsFinite(FromBt(m)) || !IsFinite(FromBt(end))) continue;
+        lo.setMin(m);
+        lo.setMin(end);
+        hi.setMax(m);
+        hi.setMax(end);
+    }
+    candidates.clear();
+    if (lo.x() <= hi.x())
+        ForEachInBox(lo, hi, [&](ColliderProxy& p) {
+            if (p.body != &bp && p.valid && !p.queryOnly && !p.trigger) candidates.push_back(&p);
+        });
+    for (std::size_t wi = 0; wi < bp.wheels.size(); ++wi) {
+        WheelCollider* w = bp.wheels[wi];
+        if (!WheelSolver::Valid(*w)) {
+            WheelSolver::SetGround(*w, false, 0);
             continue;
         }
-
-        const Transform& bodyT = bp->rb->transform();
-        btVector3 up = ToBt(bodyT.up());
-        btVector3 com = rb.getCenterOfMassPosition();
-        Body B{&rb, rb.getLinearVelocity(), rb.getAngularVelocity(), rb.getInvMass(), rb.getInvInertiaTensorWorld(),
-               rb.getLinearFactor(), rb.getAngularFactor()};
-
-        contacts.clear();
-        QueryFilter filter;
-        filter.contactRules = true;
-        filter.ignoreBody = bp;
-        // One broadphase look-up for all of this body's suspension rays.
-        btVector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
-        mounts.clear();
-        for (WheelCollider* w : bp->wheels) {
-            btVector3 m = ToBt(w->transform().TransformPoint(w->center));
-            btVector3 end = m - up * (std::max(0.0f, w->suspensionDistance) + std::abs(w->radius));
-            mounts.push_back(m);
-            if (!IsFinite(FromBt(m)) || !IsFinite(FromBt(end))) continue;
-            lo.setMin(m);
-            lo.setMin(end);
-            hi.setMax(m);
-            hi.setMax(end);
+        filter.selfLayer = w->entity()->layer;
+        float travel = std::max(0.0f, w->suspensionDistance);
+        RaycastHit h;
+        bool any = false;
+        for (ColliderProxy* p : candidates) {
+            RaycastHit one;
+            if (Accepts(*p, filter) && RayCollider(*p, mounts[wi], -up, any ? h.distance : travel + w->radius, one)) {
+                h = one;
+                any = true;
+            }
         }
-        candidates.clear();
-        if (lo.x() <= hi.x())
-            ForEachInBox(lo, hi, [&](ColliderProxy& p) {
-                if (p.body != bp && p.valid && !p.queryOnly && !p.trigger) candidates.push_back(&p);
-            });
-        for (std::size_t wi = 0; wi < bp->wheels.size(); ++wi) {
-            WheelCollider* w = bp->wheels[wi];
-            if (!WheelSolver::Valid(*w)) {
-                WheelSolver::SetGround(*w, false, 0);
-                continue;
-            }
-            filter.selfLayer = w->entity()->layer;
-            float travel = std::max(0.0f, w->suspensionDistance);
-            RaycastHit h;
-            bool any = false;
-            for (ColliderProxy* p : candidates) {
-                RaycastHit one;
-                if (Accepts(*p, filter) && RayCollider(*p, mounts[wi], -up, any ? h.distance : travel + w->radius, one)) {
-                    h = one;
-                    any = true;
-                }
-            }
-            if (!any) {
-                WheelSolver::SetGround(*w, false, 0);
-                continue;
-            }
-            Contact c;
-            c.w = w;
-            float ext = h.distance - w->radius;
-            float comp = travel - ext;
-            c.compression = std::clamp(comp, 0.0f, travel);
-            c.overTravel = std::max(0.0f, comp - travel);
-            btVector3 n = ToBt(h.normal);
-            c.up = up;
-            Quaternion steer = w->transform().rotation() * Math::AngleAxis(w->steerAngle, Math::Up);
-            btVector3 f = ToBt(Math::Rotate(steer, Math::Forward));
-            f -= n * f.dot(n);
-            if (f.length2() < 1e-8f) f = up.cross(n).cross(n) * -1.0f;  // facing straight into the ground
-            c.fwd = f.normalized();
-            c.side = n.cross(c.fwd).normalized();
-            c.point = ToBt(h.point) + up * w->forceAppPointDistance;
-            c.rel = c.point - com;
-            if (h.rigidbody) {
-                if (BodyProxy* g = ProxyOf(h.rigidbody)) {
-                    btRigidBody* gb = g->body.get();
-                    c.groundVel = gb->getVelocityInLocalPoint(ToBt(h.point) - gb->getCenterOfMassPosition());
-                    if (!g->kinematic) c.ground = gb;
-                }
-            }
-            WheelHit& wh = WheelSolver::Hit(*w);
-            wh.point = h.point;
-            wh.normal = h.normal;
-            wh.forwardDir = FromBt(c.fwd);
-            wh.sidewaysDir = FromBt(c.side);
-            wh.collider = h.collider;
-            WheelSolver::SetGround(*w, true, c.compression);
-            contacts.push_back(c);
+        if (!any) {
+            WheelSolver::SetGround(*w, false, 0);
+            continue;
         }
-        if (bp->kinematic) continue;
+        WheelContact c;
+        c.w = w;
+        float ext = h.distance - w->radius;
+        float comp = travel - ext;
+        c.compression = std::clamp(comp, 0.0f, travel);
+        c.overTravel = std::max(0.0f, comp - travel);
+        btVector3 n = ToBt(h.normal);
+        c.up = up;
+        Quaternion steer = w->transform().rotation() * Math::AngleAxis(w->steerAngle, Math::Up);
+        btVector3 f = ToBt(Math::Rotate(steer, Math::Forward));
+        f -= n * f.dot(n);
+        if (f.length2() < 1e-8f) f = up.cross(n).cross(n) * -1.0f;  // facing straight into the ground
+        c.fwd = f.normalized();
+        c.side = n.cross(c.fwd).normalized();
+        c.point = ToBt(h.point) + up * w->forceAppPointDistance;
+        c.rel = c.point - com;
+        if (h.rigidbody) {
+            if (BodyProxy* g = ProxyOf(h.rigidbody)) {
+                btRigidBody* gb = g->body.get();
+                c.groundVel = gb->getVelocityInLocalPoint(ToBt(h.point) - gb->getCenterOfMassPosition());
+                if (!g->kinematic) c.ground = gb;
+            }
+        }
+        WheelHit& wh = WheelSolver::Hit(*w);
+        wh.point = h.point;
+        wh.normal = h.normal;
+        wh.forwardDir = FromBt(c.fwd);
+        wh.sidewaysDir = FromBt(c.side);
+        wh.collider = h.collider;
+        WheelSolver::SetGround(*w, true, c.compression);
+        contacts.push_back(c);
+    }
+}
 
-        btVector3 v0 = B.v, w0 = B.w;
-        const float share = contacts.empty() ? 1.0f : static_cast<float>(contacts.size());
-        for (Contact& c : contacts) {
+// Suspension forces: each contact's inverse effective masses along its three directions, then the spring
+// force, applied to the body copy as this step's impulse.
+void PhysicsWorldImpl::ApplySuspensionForces(std::vector<WheelContact>& contacts, WheelBody& B, float dt) {
+    const float share = contacts.empty() ? 1.0f : static_cast<float>(contacts.size());
+    for (WheelContact& c : contacts) {
+        WheelCollider& w = *c.w;
+        c.kUp = B.InvEffective(c.rel, c.up);
+        c.kFwd = B.InvEffective(c.rel, c.fwd);
+        c.kSide = B.InvEffective(c.rel, c.side);
+        btVector3 vRel = B.PointVel(c.rel) - c.groundVel;
+        float travel = std::max(0.0f, w.suspensionDistance);
+        // Suspension: spring past the rest point, damper on the compression speed (implicit in the damper so
+        // stiff dampers on light shares stay stable).
+        float compSpeed = -vRel.dot(c.up);
+        float massShare = c.kUp > 0 ? 1.0f / (c.kUp * share) : 1e9f;
+        const JointSpring& js = w.suspensionSpring;
+        float rest = std::clamp(js.targetPosition, 0.0f, 1.0f) * travel;
+        float damper = std::max(0.0f, js.damper);
+        float force = std::max(0.0f, js.spring) * (c.compression - rest) +
+                      damper * compSpeed / (1.0f + damper * dt / massShare);
+        c.spring = std::max(0.0f, force);
+    }
+    for (WheelContact& c : contacts) B.Apply(c.rel, c.up * (c.spring * dt));
+}
+
+// Gravity and the forces already applied for this step, so the tyres can hold against them.
+void PhysicsWorldImpl::AddForcesOfTheStep(BodyProxy& bp, WheelBody& B, float dt) {
+    btRigidBody& rb = *bp.body;
+    if (bp.gravity) B.v += ToBt(Physics::gravity()) * B.lin * dt;
+    B.v += rb.getTotalForce() * B.lin * (B.invMass * dt);
+    B.w += B.invI * (rb.getTotalTorque() * B.ang) * dt;
+}
+
+// Drive and brake torques: the ground-relative speeds before the solve, whether the tyre already slides, and
+// the bounds the motor, the brake, the wheel's damping and the friction curves give each contact.
+void PhysicsWorldImpl::SetUpDriveAndBrake(std::vector<WheelContact>& contacts, const WheelBody& B) {
+    for (WheelContact& c : contacts) {
+        WheelCollider& w = *c.w;
+        btVector3 vRel = B.PointVel(c.rel) - c.groundVel;
+        c.vLong0 = vRel.dot(c.fwd);
+        c.vLat0 = vRel.dot(c.side);
+        float omega = WheelSolver::Omega(w);
+        float slip = omega * w.radius - c.vLong0;
+        c.slidingFwd = WheelSolver::Sliding(w) && std::abs(slip) > w.forwardFriction.extremumSlip;
+        c.braked = w.brakeTorque > 0.0f;
+        const WheelFrictionCurve& fc = w.forwardFriction;
+        const WheelFrictionCurve& sc = w.sidewaysFriction;
+        c.fwdPeak = fc.Evaluate(fc.extremumSlip);
+        c.fwdKinetic = fc.Evaluate(slip);
+        c.drive = w.motorTorque / w.radius;
+        c.brake = std::max(0.0f, w.brakeTorque) / w.radius;
+        c.damping = -std::max(0.0f, w.wheelDampingRate) * (c.vLong0 / w.radius) / w.radius;
+        c.sidePeak = sc.Evaluate(sc.extremumSlip);
+        c.sideBound = std::abs(c.vLat0) <= sc.extremumSlip ? c.sidePeak : sc.Evaluate(c.vLat0);
+        c.sideSlope = c.sidePeak / std::max(sc.extremumSlip, 1e-4f);
+        c.hold = c.braked && std::sqrt(c.vLong0 * c.vLong0 + c.vLat0 * c.vLat0) < kHoldSpeed;
+    }
+}
+
+// Friction impulse iterations: the bump stop, the forward and the sideways impulse of every contact, a fixed
+// number of passes over all of them.
+void PhysicsWorldImpl::SolveFrictionImpulses(std::vector<WheelContact>& contacts, WheelBody& B, float dt) {
+    for (WheelContact& c : contacts) {
+        c.up_.Set(B, c.rel, c.up);
+        c.fwd_.Set(B, c.rel, c.fwd);
+        c.side_.Set(B, c.rel, c.side);
+    }
+    for (int it = 0; it < kIterations; ++it) {
+        for (WheelContact& c : contacts) {
             WheelCollider& w = *c.w;
-            c.kUp = B.InvEffective(c.rel, c.up);
-            c.kFwd = B.InvEffective(c.rel, c.fwd);
-            c.kSide = B.InvEffective(c.rel, c.side);
-            btVector3 vRel = B.PointVel(c.rel) - c.groundVel;
-            float travel = std::max(0.0f, w.suspensionDistance);
-            // Suspension: spring past the rest point, damper on the compression speed (implicit in the damper so
-            // stiff dampers on light shares stay stable).
-            float compSpeed = -vRel.dot(c.up);
-            float massShare = c.kUp > 0 ? 1.0f / (c.kUp * share) : 1e9f;
-            const JointSpring& js = w.suspensionSpring;
-            float rest = std::clamp(js.targetPosition, 0.0f, 1.0f) * travel;
-            float damper = std::max(0.0f, js.damper);
-            float force = std::max(0.0f, js.spring) * (c.compression - rest) +
-                          damper * compSpeed / (1.0f + damper * dt / massShare);
-            c.spring = std::max(0.0f, force);
-        }
-        for (Contact& c : contacts) B.Apply(c.rel, c.up * (c.spring * dt));
-        btVector3 springV = B.v - v0, springW = B.w - w0;
-        // Gravity and the forces already applied for this step, so the tyres can hold against them.
-        if (bp->gravity) B.v += ToBt(Physics::gravity()) * B.lin * dt;
-        B.v += rb.getTotalForce() * B.lin * (B.invMass * dt);
-        B.w += B.invI * (rb.getTotalTorque() * B.ang) * dt;
-        btVector3 vStart = B.v, wStart = B.w;
-        for (Contact& c : contacts) {
-            WheelCollider& w = *c.w;
-            btVector3 vRel = B.PointVel(c.rel) - c.groundVel;
-            c.vLong0 = vRel.dot(c.fwd);
-            c.vLat0 = vRel.dot(c.side);
-            float omega = WheelSolver::Omega(w);
-            float slip = omega * w.radius - c.vLong0;
-            c.slidingFwd = WheelSolver::Sliding(w) && std::abs(slip) > w.forwardFriction.extremumSlip;
-            c.braked = w.brakeTorque > 0.0f;
-            const WheelFrictionCurve& fc = w.forwardFriction;
-            const WheelFrictionCurve& sc = w.sidewaysFriction;
-            c.fwdPeak = fc.Evaluate(fc.extremumSlip);
-            c.fwdKinetic = fc.Evaluate(slip);
-            c.drive = w.motorTorque / w.radius;
-            c.brake = std::max(0.0f, w.brakeTorque) / w.radius;
-            c.damping = -std::max(0.0f, w.wheelDampingRate) * (c.vLong0 / w.radius) / w.radius;
-            c.sidePeak = sc.Evaluate(sc.extremumSlip);
-            c.sideBound = std::abs(c.vLat0) <= sc.extremumSlip ? c.sidePeak : sc.Evaluate(c.vLat0);
-            c.sideSlope = c.sidePeak / std::max(sc.extremumSlip, 1e-4f);
-            c.hold = c.braked && std::sqrt(c.vLong0 * c.vLong0 + c.vLat0 * c.vLat0) < kHoldSpeed;
-        }
-
-        for (Contact& c : contacts) {
-            c.up_.Set(B, c.rel, c.up);
-            c.fwd_.Set(B, c.rel, c.fwd);
-            c.side_.Set(B, c.rel, c.side);
-        }
-        for (int it = 0; it < kIterations; ++it) {
-            for (Contact& c : contacts) {
-                WheelCollider& w = *c.w;
-                // Hard stop past full compression.
-                if (c.overTravel > 0.0f && c.kUp > 0.0f) {
-                    float vn = c.up_.Speed(B, c.groundVel);
-                    float target = c.overTravel * kBumpBias / dt;
-                    float d = (target - vn) / c.kUp;
-                    float nl = std::max(0.0f, c.lamBump + d);
-                    c.up_.Apply(B, nl - c.lamBump);
-                    c.lamBump = nl;
-                }
-                c.load = c.spring + c.lamBump / dt;
-                float N = c.load;
-                // Forward.
-                if (c.kFwd > 0.0f) {
-                    float vl = c.fwd_.Speed(B, c.groundVel);
-                    float lo, hi, target;
-                    if (c.slidingFwd) {
-                        float kinetic = c.fwdKinetic * N * dt;
-                        target = WheelSolver::Omega(w) * w.radius;
-                        lo = -kinetic;
-                        hi = kinetic;
-                    } else {
-                        float peak = c.fwdPeak * N * dt;
-                        lo = std::clamp((c.drive - c.brake + c.damping) * dt, -peak, peak);
-                        hi = std::clamp((c.drive + c.brake + c.damping) * dt, -peak, peak);
-                        target = 0.0f;
-                    }
-                    float d = (target - vl) / c.kFwd;
-                    float nl = std::clamp(c.lamFwd + d, lo, hi);
-                    c.fwd_.Apply(B, nl - c.lamFwd);
-                    c.lamFwd = nl;
-                }
-                // Sideways: soft in the curve's first segment, hard for a braked wheel at rest.
-                if (c.kSide > 0.0f && N > 0.0f) {
-                    float vs = c.side_.Speed(B, c.groundVel);
-                    float bound = c.sideBound * N * dt;
-                    float slope = c.sideSlope * N;
-                    float cfm = (c.hold || slope <= 0.0f) ? 0.0f : 1.0f / (slope * dt);
-                    float d = -(vs + cfm * c.lamSide) / (c.kSide + cfm);
-                    float nl = std::clamp(c.lamSide + d, -bound, bound);
-                    c.side_.Apply(B, nl - c.lamSide);
-                    c.lamSide = nl;
-                }
+            // Hard stop past full compression.
+            if (c.overTravel > 0.0f && c.kUp > 0.0f) {
+                float vn = c.up_.Speed(B, c.groundVel);
+                float target = c.overTravel * kBumpBias / dt;
+                float d = (target - vn) / c.kUp;
+                float nl = std::max(0.0f, c.lamBump + d);
+                c.up_.Apply(B, nl - c.lamBump);
+                c.lamBump = nl;
             }
-        }
-
-        // Hand the change to the body; the step adds gravity and the forces itself.
-        rb.setLinearVelocity(v0 + springV + (B.v - vStart));
-        rb.setAngularVelocity(w0 + springW + (B.w - wStart));
-        for (Contact& c : contacts) {
-            WheelCollider& w = *c.w;
-            float F = c.lamFwd / dt;
-            if (c.ground) {
-                btVector3 impulse = c.up * (c.spring * dt + c.lamBump) + c.fwd * c.lamFwd + c.side * c.lamSide;
-                c.ground->applyImpulse(-impulse, c.point - c.ground->getCenterOfMassPosition());
-                c.ground->activate(true);
-            }
-            // Spin.
-            float inertia = 0.5f * std::max(w.mass, 1e-3f) * w.radius * w.radius;
-            float vAfter = (B.PointVel(c.rel) - c.groundVel).dot(c.fwd);
-            float& omega = WheelSolver::Omega(w);
-            const WheelFrictionCurve& fc = w.forwardFriction;
-            float peak = fc.Evaluate(fc.extremumSlip) * c.load;
-            float drive = w.motorTorque;
-            float brake = std::max(0.0f, w.brakeTorque);
-            float demand = drive / w.radius;
-            bool held = false;
-            if (!c.slidingFwd) {
-                bool atBound = std::abs(std::abs(F) - peak) < 1e-3f * std::max(peak, 1.0f) && std::abs(demand) > peak;
-                bool brakeHolds = brake > 0.0f && std::abs(c.lamFwd / dt - demand) < brake / w.radius * 0.999f;
-                if (atBound && !brakeHolds) {
-                    // Asking for more than the tyre gives: the surplus turns the wheel away from the ground speed.
-                    float surplus = drive - F * w.radius;
-                    float next = vAfter / w.radius + surplus * dt / inertia;
-                    if (brake > 0.0f) {
-                        float stop = brake * dt / inertia;
-                        next = next > 0 ? std::max(0.0f, next - stop) : std::min(0.0f, next + stop);
-                    }
-                    omega = next;
-                    WheelSolver::Sliding(w) = true;
+            c.load = c.spring + c.lamBump / dt;
+            float N = c.load;
+            // Forward.
+            if (c.kFwd > 0.0f) {
+                float vl = c.fwd_.Speed(B, c.groundVel);
+                float lo, hi, target;
+                if (c.slidingFwd) {
+                    float kinetic = c.fwdKinetic * N * dt;
+                    target = WheelSolver::Omega(w) * w.radius;
+                    lo = -kinetic;
+                    hi = kinetic;
                 } else {
-                    held = brakeHolds && std::abs(vAfter) < kHoldSpeed * 0.1f;
-                    float slope = fc.Evaluate(fc.extremumSlip) / std::max(fc.extremumSlip, 1e-4f) * c.load;
-                    float slip = (!held && slope > 0.0f) ? std::clamp(F / slope, -fc.extremumSlip, fc.extremumSlip) : 0.0f;
-                    omega = held ? 0.0f : (vAfter + slip) / w.radius;
-                    WheelSolver::Sliding(w) = false;
+                    float peak = c.fwdPeak * N * dt;
+                    lo = std::clamp((c.drive - c.brake + c.damping) * dt, -peak, peak);
+                    hi = std::clamp((c.drive + c.brake + c.damping) * dt, -peak, peak);
+                    target = 0.0f;
                 }
-            } else {
-                float damp = std::max(0.0f, w.wheelDampingRate) * dt / inertia;
-                float next = (omega + (drive - F * w.radius) * dt / inertia) / (1.0f + damp);
-                float stop = brake * dt / inertia;
-                next = next > 0 ? std::max(0.0f, next - stop) : std::min(0.0f, next + stop);
-                float rolling = vAfter / w.radius;
-                if ((omega - rolling) * (next - rolling) <= 0.0f) {
-                    next = rolling;  // caught up with the ground: gripping again
-                    WheelSolver::Sliding(w) = false;
-                }
-                omega = next;
+                float d = (target - vl) / c.kFwd;
+                float nl = std::clamp(c.lamFwd + d, lo, hi);
+                c.fwd_.Apply(B, nl - c.lamFwd);
+                c.lamFwd = nl;
             }
-            WheelHit& wh = WheelSolver::Hit(w);
-            wh.force = c.load;
-            wh.forwardSlip = held ? 0.0f : omega * w.radius - vAfter;
-            wh.sidewaysSlip = c.vLat0;
-        }
-        // Wheels in the air spin freely.
-        for (WheelCollider* w : bp->wheels) {
-            if (w->isGrounded() || !WheelSolver::Valid(*w)) continue;
-            float inertia = 0.5f * std::max(w->mass, 1e-3f) * w->radius * w->radius;
-            float& omega = WheelSolver::Omega(*w);
-            float damp = std::max(0.0f, w->wheelDampingRate) * dt / inertia;
-            float next = (omega + w->motorTorque * dt / inertia) / (1.0f + damp);
-            float stop = std::max(0.0f, w->brakeTorque) * dt / inertia;
-            omega = next > 0 ? std::max(0.0f, next - stop) : std::min(0.0f, next + stop);
-            WheelSolver::Sliding(*w) = false;
+            // Sideways: soft in the curve's first segment, hard for a braked wheel at rest.
+            if (c.kSide > 0.0f && N > 0.0f) {
+                float vs = c.side_.Speed(B, c.groundVel);
+                float bound = c.sideBound * N * dt;
+                float slope = c.sideSlope * N;
+                float cfm = (c.hold || slope <= 0.0f) ? 0.0f : 1.0f / (slope * dt);
+                float d = -(vs + cfm * c.lamSide) / (c.kSide + cfm);
+                float nl = std::clamp(c.lamSide + d, -bound, bound);
+                c.side_.Apply(B, nl - c.lamSide);
+                c.lamSide = nl;
+            }
         }
     }
+}
+
+// Write-back of the wheels on the ground: the reaction on a dynamic body under a wheel, the wheel's spin from
+// what the tyre passed on, and its ground hit.
+void PhysicsWorldImpl::WriteBackGroundedWheels(std::vector<WheelContact>& contacts, const WheelBody& B, float dt) {
+    for (WheelContact& c : contacts) {
+        WheelCollider& w = *c.w;
+        float F = c.lamFwd / dt;
+        if (c.ground) {
+            btVector3 impulse = c.up * (c.spring * dt + c.lamBump) + c.fwd * c.lamFwd + c.side * c.lamSide;
+            c.ground->applyImpulse(-impulse, c.point - c.ground->getCenterOfMassPosition());
+            c.ground->activate(true);
+        }
+        // Spin.
+        float inertia = 0.5f * std::max(w.mass, 1e-3f) * w.radius * w.radius;
+        float vAfter = (B.PointVel(c.rel) - c.groundVel).dot(c.fwd);
+        float& omega = WheelSolver::Omega(w);
+        const WheelFrictionCurve& fc = w.forwardFriction;
+        float peak = fc.Evaluate(fc.extremumSlip) * c.load;
+        float drive = w.motorTorque;
+        float brake = std::max(0.0f, w.brakeTorque);
+        float demand = drive / w.radius;
+        bool held = false;
+        if (!c.slidingFwd) {
+            bool atBound = std::abs(std::abs(F) - peak) < 1e-3f * std::max(peak, 1.0f) && std::abs(demand) > peak;
+            bool brakeHolds = brake > 0.0f && std::abs(c.lamFwd / dt - demand) < brake / w.radius * 0.999f;
+            if (atBound && !brakeHolds) {
+                // Asking for more than the tyre gives: the surplus turns the wheel away from the ground speed.
+                float surplus = drive - F * w.radius;
+                float next = vAfter / w.radius + surplus * dt / inertia;
+                if (brake > 0.0f) {
+                    float stop = brake * dt / inertia;
+                    next = next > 0 ? std::max(0.0f, next - stop) : std::min(0.0f, next + stop);
+                }
+                omega = next;
+                WheelSolver::Sliding(w) = true;
+            } else {
+                held = brakeHolds && std::abs(vAfter) < kHoldSpeed * 0.1f;
+                float slope = fc.Evaluate(fc.extremumSlip) / std::max(fc.extremumSlip, 1e-4f) * c.load;
+                float slip = (!held && slope > 0.0f) ? std::clamp(F / slope, -fc.extremumSlip, fc.extremumSlip) : 0.0f;
+                omega = held ? 0.0f : (vAfter + slip) / w.radius;
+                WheelSolver::Sliding(w) = false;
+            }
+        } else {
+            float damp = std::max(0.0f, w.wheelDampingRate) * dt / inertia;
+            float next = (omega + (drive - F * w.radius) * dt / inertia) / (1.0f + damp);
+            float stop = brake * dt / inertia;
+            next = next > 0 ? std::max(0.0f, next - stop) : std::min(0.0f, next + stop);
+            float rolling = vAfter / w.radius;
+            if ((omega - rolling) * (next - rolling) <= 0.0f) {
+                next = rolling;  // caught up with the ground: gripping again
+                WheelSolver::Sliding(w) = false;
+            }
+            omega = next;
+        }
+        WheelHit& wh = WheelSolver::Hit(w);
+        wh.force = c.load;
+        wh.forwardSlip = held ? 0.0f : omega * w.radius - vAfter;
+        wh.sidewaysSlip = c.vLat0;
+    }
+}
+
+// Wheels in the air spin freely.
+void PhysicsWorldImpl::SpinAirborneWheels(BodyProxy& bp, float dt) {
+    for (WheelCollider* w : bp.wheels) {
+        if (w->isGrounded() || !WheelSolver::Valid(*w)) continue;
+        float inertia = 0.5f * std::max(w->mass, 1e-3f) * w->radius * w->radius;
+        float& omega = WheelSolver::Omega(*w);
+        float damp = std::max(0.0f, w->wheelDampingRate) * dt / inertia;
+        float next = (omega + w->motorTorque * dt / inertia) / (1.0f + damp);
+        float stop = std::max(0.0f, w->brakeTorque) * dt / inertia;
+        omega = next > 0 ? std::max(0.0f, next - stop) : std::min(0.0f, next + stop);
+        WheelSolver::Sliding(*w) = false;
+    }
+}
+
+// The angle every wheel shows, sleeping bodies' wheels included.
+void PhysicsWorldImpl::AdvanceWheelSpinAngles(float dt) {
     for (WheelCollider* w : wheels) {
         float& angle = WheelSolver::Spin(*w);
         angle = std::fmod(angle + WheelSolver::Omega(*w) * dt * Math::Rad2Deg, 360.0f);

@@ -1,7 +1,7 @@
 // A fresh copy of the staged game for scenario tests.
 #include "tests/scenario/GameFixture.h"
 
-#include "apps/halvorn/EngineHooks.h"
+#include "apps/game/EngineHooks.h"
 #include "apps/halvorn/GameApp.h"
 #include "engine/assets/Resources.h"
 #include "engine/desktop/DesktopWindow.h"

@@ -4,6 +4,8 @@
 // ways on the battle map and fire each of their shell kinds into another vehicle.
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/Resources.h"
+#include "engine/ui/Sprite.h"
+#include "engine/assets/Texture.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LODGroup.h"
@@ -16,6 +18,7 @@
 #include "foundation/sights/UserSightData.h"
 #include "vehicles/assembly/BotBattleRig.h"
 #include "vehicles/ballistics/BulletData.h"
+#include "vehicles/ballistics/BulletVFX.h"
 #include "vehicles/ballistics/HitBox.h"
 #include "vehicles/fire/TurretController.h"
 #include "vehicles/look/CrewVoiceManager.h"
@@ -27,6 +30,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -261,8 +265,11 @@ TEST_F(CatalogueVehiclesTest, EachAssemblableVehicleHasItsPartsSightAndCrew) {
             EXPECT_GE(kinds.size(), 1u);
             for (const auto& kind : kinds) {
                 ASSERT_TRUE(kind);
-                EXPECT_TRUE(kind->bulletVFX);
+                ASSERT_TRUE(kind->bulletVFX);
                 EXPECT_GT(kind->velocity, 100.0f);
+                // Its button in the battle display shows the kind's picture.
+                const auto& picture = kind->bulletVFX->bulletSprite;
+                EXPECT_TRUE(picture && picture->texture && picture->texture->width > 0) << kind->name << " has no picture";
             }
         }
 
@@ -425,15 +432,33 @@ TEST_P(NewVehicleTest, DrivesForwardToItsTopSpeedAndBackOnTheBattleMap) {
     EXPECT_LE(run.back, run.p.minSpeed * 1.1f + 1.5f);
 }
 
-// Note for the lead: the wheels' damping under negative throttle holds reversing back today, on the first four
-// samples as well (the T-26 makes 3 of its 8 km/h), so the Panzer IV, the Leopard 1 and the M1 Abrams stay short
-// of their reverse speeds while the ones with low reverse speeds reach theirs. Their reverse torques follow the others' in
-// proportion to mass; enable this once the damping rule for reversing is mended.
-TEST_P(NewVehicleTest, DISABLED_ReversesToNearItsReverseSpeedOnTheBattleMap) {
+// Backing away down the lane each vehicle makes close to its reverse speed: the wheels free up when pulling back,
+// so the reverse torques carry the heavy vehicles as well as the light ones.
+TEST_P(NewVehicleTest, ReversesToNearItsReverseSpeedOnTheBattleMap) {
     TankInitSystem* v = Spawn(GetParam(), {-135.0f, 0.3f, -185.0f}, {0, 0, 1}, std::make_shared<HandsOffLogic>());
     ASSERT_TRUE(WaitAssembled({v}));
     const LaneRun run = DriveTheLane(v);
     EXPECT_GT(run.back, run.p.minSpeed * 0.7f);
+}
+
+// Steer alone on the flat start pad turns each vehicle on the spot at a rate a player accepts.
+TEST_P(NewVehicleTest, PivotsOnTheSpotAtAPlayableRateOnTheBattleMap) {
+    TankInitSystem* v = Spawn(GetParam(), {-100.0f, 0.3f, -165.0f}, {0, 0, 1}, std::make_shared<HandsOffLogic>());
+    ASSERT_TRUE(WaitAssembled({v}));
+    PlayerTracksController* drive = v->vehicleComponents.playerTracksController.get();
+    ASSERT_TRUE(drive && drive->isInited);
+    Engine::Runtime::RunSeconds(2.0f, 0.02f);
+    const Engine::Transform& hull = v->InstanceMesh->transform();
+    auto heading = [&] { return std::atan2(hull.forward().x, hull.forward().z) * Engine::Math::Rad2Deg; };
+    const float before = heading();
+    const Vector3 start = hull.position();
+    drive->steerG = 1.0f;
+    Engine::Runtime::RunSeconds(6.0f, 0.02f);
+    float turned = heading() - before;
+    if (turned < 0.0f) turned += 360.0f;
+    std::printf("[ pivot    ] %-10s %.1f degrees in 6 s\n", GetParam(), turned);
+    EXPECT_GT(turned, 60.0f) << "at least 10 degrees a second";
+    EXPECT_LT(glm::length(hull.position() - start), 2.0f) << "on the spot";
 }
 
 TEST_P(NewVehicleTest, FiresEachOfItsShellKindsIntoAnotherVehicle) {

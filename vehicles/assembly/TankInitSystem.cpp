@@ -27,6 +27,7 @@
 #include "foundation/startup/StaticResourcesReferences.h"
 #include "foundation/state/GameEventManager.h"
 #include "foundation/stores/CommonDataManager.h"
+#include "vehicles/assembly/VehicleAssembly.h"
 #include "vehicles/assembly/VehicleDataValidator.h"
 #include "vehicles/assembly/VehicleExternalTextData.h"
 #include "vehicles/assembly/VehicleExternalTextDataManager.h"
@@ -137,14 +138,8 @@ void TankInitSystem::InitTankInitSystem() {
     }
     if (hasInited) return;
 
-    AssetRequestTask task;
-    task.SetAssetBundleName(VehicleName, "data");
-    Engine::Ref<TankInitSystem> self(this);
-    task.onAssetLoaded = [self](Engine::AssetPtr asset) {
-        // A vehicle removed while its bundles load builds nothing.
-        if (self && !self->entity()->isDestroying()) self->OnDataLoaded(asset);
-    };
-    AssetBundleManager::LoadAssetFromAssetBundle(std::move(task));
+    // The handlers run only while this vehicle is still there.
+    VehicleAssembly::RequestData(*this, [this](const Engine::AssetPtr& asset) { OnDataLoaded(asset); });
     hasInited = true;
 }
 
@@ -157,13 +152,7 @@ void TankInitSystem::OnDataLoaded(const std::shared_ptr<Engine::Asset>& asset) {
     // Every later change applies to this vehicle's copy only.
     vehicleTextData = data->Clone();
 
-    AssetRequestTask task;
-    task.SetAssetBundleName(VehicleName + "_pre", AssetBundleManager::vehicleABVariant);
-    Engine::Ref<TankInitSystem> self(this);
-    task.onAssetLoaded = [self](Engine::AssetPtr model) {
-        if (self && !self->entity()->isDestroying()) self->OnModelLoaded(model);
-    };
-    AssetBundleManager::LoadAssetFromAssetBundle(std::move(task));
+    VehicleAssembly::RequestModel(*this, [this](const Engine::AssetPtr& model) { OnModelLoaded(model); });
 }
 
 void TankInitSystem::OnModelLoaded(const std::shared_ptr<Engine::Asset>& asset) {
@@ -176,90 +165,125 @@ void TankInitSystem::OnModelLoaded(const std::shared_ptr<Engine::Asset>& asset) 
     Assemble(model);
 }
 
+// The whole vehicle in one pass, each step in its own function below in the order it runs here. The identity
+// goes into the record of parts just before the role's state component, the drive only once every part is
+// wired.
 void TankInitSystem::Assemble(const std::shared_ptr<Engine::EntityTemplate>& model) {
     using R = Halvorn::Core::InstanceNetType;
     const R role = _InstanceNetType;
     const bool localPlayer = IsLocalPlayer(role);
 
-    // 1-2. Catalogue entry; the component is known to be alive here.
-    std::shared_ptr<VehicleInfo> info =
-        VehicleInfoManager::Instance ? VehicleInfoManager::Instance->GetVehicleInfo(VehicleName) : nullptr;
+    // The component is known to be alive here: the model request hands the model on only then.
+    std::shared_ptr<VehicleInfo> info = LookUpCatalogueEntry();
+    Entity* mesh = InstantiateModel(*model);
+    if (!mesh) return;
+    auto* refs = mesh->GetComponent<VehicleComponentsReferenceManager>();
 
-    // 3. The model under this entity.
-    Entity* mesh = model->Instantiate(&transform());
+    MatchShaderFamily(*mesh, info.get());
+    VehicleAssembly::ApplyModOverrides(VehicleName, *vehicleTextData);
+    vehicleComponents.buffManager = std::make_shared<BuffManager>();
+    VehicleAssembly::MountEquipment(*vehicleComponents.buffManager, equipmentBuffDataList, *vehicleTextData);
+    AddDamageMarksAndBoundObjects(*mesh);
+    Engine::Rigidbody* body = TakeReferencePointsAndBody(*mesh, *refs);
+
+    auto* drive = mesh->AddComponent<PlayerTracksController>();
+    auto* identity = mesh->AddComponent<Identity>();
+    ApplyVehiclePhysicMaterial(*mesh);
+    rig = body;
+    PutHullOnVehicleLayer(*mesh);
+
+    Entity* cameraEntity = localPlayer ? CreateLocalPlayerCamera(mesh) : nullptr;
+    MountTurretsAndGuns(*mesh, *refs, cameraEntity, role, ListGunMounts(*refs), ListGunParameters());
+    if (localPlayer) SetUpLocalPlayerCamera(cameraEntity);
+
+    EngineSoundModule* engineSound = AddEngineSound(*mesh, *refs);
+    RequestEngineSmoke(*refs);
+    AddVehicleState(*mesh, *engineSound, *drive);
+
+    FitWheelTemplate(*drive);
+    WrapWheels(*refs);
+    GiveDriveItsWheels(*drive, *refs);
+    LayTracks(*drive, *refs, localPlayer || isForceAdvanceTrack);
+    GiveDriveItsDynamics(*drive, *refs);
+
+    AddRoleStateComponent(role, *drive, *identity);
+    vehicleComponents.playerTracksController = drive;
+    vehicleComponents.identity = identity;
+    RememberAsPlayerVehicle(role, *identity);
+    MarkDestroyedAndGreyOnDeath();
+
+    VehicleAssembly::AnnounceSpawned(*this);
+    VehicleAssembly::AnnounceLoaded(*this);
+}
+
+std::shared_ptr<VehicleInfo> TankInitSystem::LookUpCatalogueEntry() const {
+    return VehicleInfoManager::Instance ? VehicleInfoManager::Instance->GetVehicleInfo(VehicleName) : nullptr;
+}
+
+// The model under this entity at its origin, or nothing: a model that lacks a point the parts need is refused
+// whole, with every missing piece named.
+Entity* TankInitSystem::InstantiateModel(const Engine::EntityTemplate& model) {
+    Entity* mesh = model.Instantiate(&transform());
     if (!mesh) {
         Debug::LogError("TankInitSystem \"" + VehicleName + "\": the model cannot be instantiated");
-        return;
+        return nullptr;
     }
     mesh->transform().SetLocalPositionAndRotation(Engine::Vector3(0.0f), Engine::Math::Identity());
-    // A model that lacks a point the parts need is refused whole, with every missing piece named.
     auto* refs = mesh->GetComponent<VehicleComponentsReferenceManager>();
     const std::string problems = refs ? VehicleDataValidator::CheckModel(*vehicleTextData, *refs)
                                       : std::string("the model root has no VehicleComponentsReferenceManager");
     if (!problems.empty()) {
         Debug::LogError("TankInitSystem \"" + VehicleName + "\": the model cannot be assembled: " + problems);
         Engine::DestroyImmediate(mesh);
-        return;
+        return nullptr;
     }
     InstanceMesh = mesh;
+    return mesh;
+}
 
-    // 4. Shaders of the target family.
-    if (info && !info->allowCustomShader) AssetShaderManager::ReplaceShader(*mesh, info->isExtraFile);
+// Shaders of the target family, unless the catalogue lets the vehicle keep its own.
+void TankInitSystem::MatchShaderFamily(Entity& mesh, const VehicleInfo* info) {
+    if (info && !info->allowCustomShader) AssetShaderManager::ReplaceShader(mesh, info->isExtraFile);
+}
 
-    // 5. The player's parameter override for this vehicle.
-    if (VehicleExternalTextDataManager::Instance)
-        if (auto over = VehicleExternalTextDataManager::Instance->GetVehicleData(VehicleName))
-            over->ApplyTo(*vehicleTextData);
+// Damage marks, and the list of objects that go with the vehicle, emptied when it dies.
+void TankInitSystem::AddDamageMarksAndBoundObjects(Entity& mesh) {
+    vehicleComponents.damageStickManager = mesh.AddComponent<VehicleDamageStickManager>();
+    vehicleRemoveManagerModule = mesh.AddComponent<VehicleRemoveManagerModule>();
+    Engine::Ref<VehicleRemoveManagerModule> removeList = vehicleRemoveManagerModule;
+    onVehicleDestroyed.Add([removeList] {
+        if (removeList) removeList->Clean();
+    });
+}
 
-    // 6. Equipment.
-    vehicleComponents.buffManager = std::make_shared<BuffManager>();
-    for (const auto& item : equipmentBuffDataList)
-        if (item) vehicleComponents.buffManager->AddEquipmentBuff(item);
-    vehicleComponents.buffManager->Initialize();
-    vehicleComponents.buffManager->ApplyToVehicleData(*vehicleTextData);
-
-    // 7. Damage marks and the objects that go with the vehicle.
-    vehicleComponents.damageStickManager = mesh->AddComponent<VehicleDamageStickManager>();
-    vehicleRemoveManagerModule = mesh->AddComponent<VehicleRemoveManagerModule>();
-    {
-        Engine::Ref<VehicleRemoveManagerModule> removeList = vehicleRemoveManagerModule;
-        onVehicleDestroyed.Add([removeList] {
-            if (removeList) removeList->Clean();
-        });
-    }
-
-    // 8. Points and body.
-    referenceManager = refs;
-    auto* body = mesh->GetComponent<Engine::Rigidbody>();
+Engine::Rigidbody* TankInitSystem::TakeReferencePointsAndBody(Entity& mesh, VehicleComponentsReferenceManager& refs) {
+    referenceManager = &refs;
+    auto* body = mesh.GetComponent<Engine::Rigidbody>();
     vehicleComponents.rigidbody = body;
+    return body;
+}
 
-    // 9. Drive and identity.
-    auto* drive = mesh->AddComponent<PlayerTracksController>();
-    auto* identity = mesh->AddComponent<Identity>();
-
-    // 10. The shared vehicle physic material on the hull's contact boxes, so hulls slide off walls and each
-    // other the same way whatever the model says.
-    ApplyVehiclePhysicMaterial(*mesh);
-    // 11. The vehicle's rigid body.
-    rig = body;
-
-    // 12. The hull on the vehicle layer.
-    if (Entity* mainBody = mesh->Find("MainBody")) {
+void TankInitSystem::PutHullOnVehicleLayer(Entity& mesh) {
+    if (Entity* mainBody = mesh.Find("MainBody")) {
         const int layer = Engine::LayerMask::NameToLayer("VehicleRig");
         if (layer >= 0) mainBody->layer = layer;
         else Debug::LogWarning("TankInitSystem: no physics layer is named 'VehicleRig'; \"MainBody\" keeps its layer");
     } else {
         Debug::LogWarning("TankInitSystem \"" + VehicleName + "\": the model has no \"MainBody\"");
     }
+}
 
-    // 13. The local player's camera.
-    Entity* cameraEntity = localPlayer ? CreateLocalPlayerCamera(mesh) : nullptr;
-
-    // 14. One transform entry and one parameter entry per gun, the main gun first.
+// One transform entry per gun on the model, the main gun first.
+std::vector<FireSystemTransform> TankInitSystem::ListGunMounts(const VehicleComponentsReferenceManager& refs) const {
     std::vector<FireSystemTransform> transforms;
-    transforms.push_back(FireSystemTransform{refs->TurretGameObject, refs->GunGameObject, refs->GunDymGameObject,
-                                             refs->FFPoint, refs->EffectStart, refs->FFPoint});
-    transforms.insert(transforms.end(), refs->mutiTurretTrans.begin(), refs->mutiTurretTrans.end());
+    transforms.push_back(FireSystemTransform{refs.TurretGameObject, refs.GunGameObject, refs.GunDymGameObject,
+                                             refs.FFPoint, refs.EffectStart, refs.FFPoint});
+    transforms.insert(transforms.end(), refs.mutiTurretTrans.begin(), refs.mutiTurretTrans.end());
+    return transforms;
+}
+
+// One parameter entry per gun, the main gun's from the vehicle's own blocks first.
+std::vector<FireSystemData> TankInitSystem::ListGunParameters() const {
     std::vector<FireSystemData> parameters;
     {
         FireSystemData main;
@@ -269,14 +293,20 @@ void TankInitSystem::Assemble(const std::shared_ptr<Engine::EntityTemplate>& mod
     }
     parameters.insert(parameters.end(), vehicleTextData->MultiFireSystemData.begin(),
                       vehicleTextData->MultiFireSystemData.end());
+    return parameters;
+}
 
-    // 15. A turret and a gun per entry (the model check guarantees a parameter entry for each).
+// A turret and a gun per entry (the model check guarantees a parameter entry for each).
+void TankInitSystem::MountTurretsAndGuns(Entity& mesh, const VehicleComponentsReferenceManager& refs,
+                                         Entity* cameraEntity, Halvorn::Core::InstanceNetType role,
+                                         const std::vector<FireSystemTransform>& transforms,
+                                         const std::vector<FireSystemData>& parameters) {
     const bool spg = PSParameter().vehicleType == VehicleType::SPG;
     for (std::size_t i = 0; i < transforms.size() && i < parameters.size(); ++i) {
         const FireSystemTransform& t = transforms[i];
         const FireSystemData& p = parameters[i];
 
-        auto* turret = mesh->AddComponent<TurretController>();
+        auto* turret = mesh.AddComponent<TurretController>();
         // The local player's turrets aim at the point the camera looks at.
         if (cameraEntity)
             if (Entity* aim = cameraEntity->Find("CameraTarget")) turret->target = aim;
@@ -287,53 +317,56 @@ void TankInitSystem::Assemble(const std::shared_ptr<Engine::EntityTemplate>& mod
         turret->tankInitSystem = this;
         turret->Initialized();
 
-        auto* gun = mesh->AddComponent<TankFire>();
+        auto* gun = mesh.AddComponent<TankFire>();
         if (i > 0) gun->isExtraTurret = true;
         gun->tankInitSystem = this;
         gun->tankFireParams = p.tankFireParameter;
         gun->GunDym = t.dym;
         gun->FFPoint = t.ffPoint;
         gun->FireEffectPoint = t.fireEffectPoint;
-        gun->FireRecoilPoint = refs->FireForceFeedbackPoint;
+        gun->FireRecoilPoint = refs.FireForceFeedbackPoint;
         if (isForceDispersion && gun->tankFireParams.dispersion == 0.0f)
             gun->tankFireParams.dispersion = kForcedDispersion;
         gun->bulletCountList =
             i == 0 ? BulletCountList : std::vector<int>{p.tankFireParameter.AmmoCount, 0, 0};
-        gun->MainBody = mesh;
+        gun->MainBody = &mesh;
         gun->netType = role;
         if (spg) gun->isAutoCaclulateGravity = true;
 
         vehicleComponents.fireSystemList.push_back(FireSystemConfigure{gun, turret});
     }
+}
 
-    // 16. The local player's camera set-up.
-    if (localPlayer) SetUpLocalPlayerCamera(cameraEntity);
-
-    // 17. Engine sound.
-    auto* engineSound = mesh->AddComponent<EngineSoundModule>();
+EngineSoundModule* TankInitSystem::AddEngineSound(Entity& mesh, const VehicleComponentsReferenceManager& refs) {
+    auto* engineSound = mesh.AddComponent<EngineSoundModule>();
     engineSound->tankInitSystem = this;
     engineSound->engineData = PTCParameter().vehicleEngineSoundData;
-    engineSound->Init(&refs->EngineSound->transform());
+    engineSound->Init(&refs.EngineSound->transform());
+    return engineSound;
+}
 
-    // 18. Engine smoke, when the effect arrives and the vehicle is still there.
-    {
-        Engine::Ref<TankInitSystem> self(this);
-        Engine::Ref<Entity> smokePoint = refs->EngineSmoke;
-        AssetBundleManager::Request("EngineSmoke", "VFX", [self, smokePoint](Engine::AssetPtr asset) {
-            auto effect = Engine::AssetCast<Engine::EntityTemplate>(asset);
-            if (!effect || !self || !smokePoint || self->entity()->isDestroying()) return;
-            if (Entity* smoke = effect->Instantiate(&smokePoint->transform()))
-                smoke->transform().SetLocalPositionAndRotation(Engine::Vector3(0.0f), Engine::Math::Identity());
-        });
-    }
+// Engine smoke, when the effect arrives and the vehicle is still there.
+void TankInitSystem::RequestEngineSmoke(const VehicleComponentsReferenceManager& refs) {
+    Engine::Ref<TankInitSystem> self(this);
+    Engine::Ref<Entity> smokePoint = refs.EngineSmoke;
+    AssetBundleManager::Request("EngineSmoke", "VFX", [self, smokePoint](Engine::AssetPtr asset) {
+        auto effect = Engine::AssetCast<Engine::EntityTemplate>(asset);
+        if (!effect || !self || !smokePoint || self->entity()->isDestroying()) return;
+        if (Entity* smoke = effect->Instantiate(&smokePoint->transform()))
+            smoke->transform().SetLocalPositionAndRotation(Engine::Vector3(0.0f), Engine::Math::Identity());
+    });
+}
 
-    // 19. Engine sound fed from the drive.
-    auto* state = mesh->AddComponent<VehicleState>();
-    state->engineSoundModule = engineSound;
-    state->tankTracksController = drive;
-    drive->tankInitSystem = this;
+// The vehicle state, which feeds the engine sound from the drive.
+void TankInitSystem::AddVehicleState(Entity& mesh, EngineSoundModule& engineSound, PlayerTracksController& drive) {
+    auto* state = mesh.AddComponent<VehicleState>();
+    state->engineSoundModule = &engineSound;
+    state->tankTracksController = &drive;
+    drive.tankInitSystem = this;
+}
 
-    // 20. The wheel template; the official wheel set goes into this vehicle's own copy.
+// The wheel template the drive builds its wheels from; the official wheel set goes into this vehicle's own copy.
+void TankInitSystem::FitWheelTemplate(PlayerTracksController& drive) {
     std::shared_ptr<Engine::EntityTemplate> wheelTemplate = PTCParameter().TankWheelCollider;
     if (wheelTemplate && WheelOverrideManager::Instance &&
         WheelOverrideManager::Instance->GetOverrideInfo(VehicleName) ==
@@ -343,75 +376,78 @@ void TankInitSystem::Assemble(const std::shared_ptr<Engine::EntityTemplate>& mod
             PTCParameter().TankWheelCollider = own;
         }
     }
-    drive->colliderFromPrefab = wheelTemplate;
+    drive.colliderFromPrefab = wheelTemplate;
+}
 
-    // 21. Wheel wrappers.
-    for (auto* list : {&refs->RightUpperWheels, &refs->LeftUpperWheels, &refs->RightWheels, &refs->LeftWheels})
+// Every wheel of the four wheel lists in a wrapper facing along the hull.
+void TankInitSystem::WrapWheels(VehicleComponentsReferenceManager& refs) {
+    for (auto* list : {&refs.RightUpperWheels, &refs.LeftUpperWheels, &refs.RightWheels, &refs.LeftWheels})
         for (auto& wheel : *list)
             if (wheel) wheel = CreateWrapper(wheel);
+}
 
-    // 22. Wheels and track meshes.
-    drive->rightUpperWheels = refs->RightUpperWheels;
-    drive->leftUpperWheels = refs->LeftUpperWheels;
-    drive->rightWheels = refs->RightWheels;
-    drive->leftWheels = refs->LeftWheels;
-    drive->leftTrack = RendererOf(refs->LeftTrack);
-    drive->rightTrack = RendererOf(refs->RightTrack);
-    drive->IsMobile = IsMobile();
+// The drive's wheels and track meshes.
+void TankInitSystem::GiveDriveItsWheels(PlayerTracksController& drive, const VehicleComponentsReferenceManager& refs) {
+    drive.rightUpperWheels = refs.RightUpperWheels;
+    drive.leftUpperWheels = refs.LeftUpperWheels;
+    drive.rightWheels = refs.RightWheels;
+    drive.leftWheels = refs.LeftWheels;
+    drive.leftTrack = RendererOf(refs.LeftTrack);
+    drive.rightTrack = RendererOf(refs.RightTrack);
+    drive.IsMobile = IsMobile();
+}
 
-    // 23. Link-by-link tracks for the player (and the garage display) when the settings allow them.
-    if ((localPlayer || isForceAdvanceTrack) && PTCParameter().TrackData && uGUI_QualitySetting::graphic.isAdvanceTrack) {
-        drive->B_CalculateWheelOrBonePosition = true;
-        drive->leftTrackBones = CreateTrack(true, refs->VehicleDynamics, *drive);
-        drive->rightTrackBones = CreateTrack(false, refs->VehicleDynamics, *drive);
-        if (refs->LeftTrack) refs->LeftTrack->SetActive(false);
-        if (refs->RightTrack) refs->RightTrack->SetActive(false);
+// Link-by-link tracks when wanted (the player, the garage display) and the settings allow them; otherwise the
+// track bones are the wheels and the model's track meshes stay.
+void TankInitSystem::LayTracks(PlayerTracksController& drive, VehicleComponentsReferenceManager& refs,
+                               bool wantLinks) {
+    if (wantLinks && PTCParameter().TrackData && uGUI_QualitySetting::graphic.isAdvanceTrack) {
+        drive.B_CalculateWheelOrBonePosition = true;
+        drive.leftTrackBones = CreateTrack(true, refs.VehicleDynamics, drive);
+        drive.rightTrackBones = CreateTrack(false, refs.VehicleDynamics, drive);
+        if (refs.LeftTrack) refs.LeftTrack->SetActive(false);
+        if (refs.RightTrack) refs.RightTrack->SetActive(false);
     } else {
-        drive->B_CalculateWheelOrBonePosition = false;
-        drive->leftTrackBones = drive->leftWheels;
-        drive->rightTrackBones = drive->rightWheels;
+        drive.B_CalculateWheelOrBonePosition = false;
+        drive.leftTrackBones = drive.leftWheels;
+        drive.rightTrackBones = drive.rightWheels;
     }
+}
 
-    // 24. Dynamics root, centre of mass, parameters.
-    drive->vehicleDynamicsTransform = refs->VehicleDynamics;
-    drive->COM = refs->CenterOfGravity;
-    drive->PtcParameter = PTCParameter();
+// The drive's dynamics root, centre of mass and parameters.
+void TankInitSystem::GiveDriveItsDynamics(PlayerTracksController& drive, const VehicleComponentsReferenceManager& refs) {
+    drive.vehicleDynamicsTransform = refs.VehicleDynamics;
+    drive.COM = refs.CenterOfGravity;
+    drive.PtcParameter = PTCParameter();
+}
 
-    // 25. The state component of the role.
-    vehicleComponents.identity = identity;
-    if (localPlayer) SetUpLocalPlayer(*drive);
-    else if (IsBot(role)) SetUpBot(*drive);
-    // Garage (9) and the other roles (5, 6, 7) get no state component, and their armour is left unset: a hit
-    // on a box without a state is reported nowhere (the armour box logs it).
+// The state component of the role. Garage (9) and the other roles (5, 6, 7) get none, and their armour is left
+// unset: a hit on a box without a state is reported nowhere (the armour box logs it).
+void TankInitSystem::AddRoleStateComponent(Halvorn::Core::InstanceNetType role, PlayerTracksController& drive,
+                                           Identity& identity) {
+    vehicleComponents.identity = &identity;
+    if (IsLocalPlayer(role)) SetUpLocalPlayer(drive);
+    else if (IsBot(role)) SetUpBot(drive);
+}
 
-    // 26. The record.
-    vehicleComponents.playerTracksController = drive;
-    vehicleComponents.identity = identity;
+// The last vehicle that is not a bot is the one the player's screens read.
+void TankInitSystem::RememberAsPlayerVehicle(Halvorn::Core::InstanceNetType role, Identity& identity) {
+    if (IsBot(role)) return;
+    PlayerGameData::playerIdentity = &identity;
+    PlayerGameData::playerState = vehicleComponents.playerState;
+    PlayerGameData::playerCamera = entity()->GetComponentInChildren<Engine::Camera>(true);
+    if (PlayerState* state = vehicleComponents.playerState) state->Initialized();
+}
 
-    // 27. The last vehicle that is not a bot.
-    if (!IsBot(role)) {
-        PlayerGameData::playerIdentity = identity;
-        PlayerGameData::playerState = vehicleComponents.playerState;
-        PlayerGameData::playerCamera = entity()->GetComponentInChildren<Engine::Camera>(true);
-        if (PlayerState* state = vehicleComponents.playerState) state->Initialized();
-    }
-
-    // 28. Death: marked destroyed, then greyed.
-    {
-        Engine::Ref<TankInitSystem> self(this);
-        onVehicleDestroyed.Add([self] {
-            if (self) self->isDestroyed = true;
-        });
-        onVehicleDestroyed.Add([self] {
-            if (self) self->GreyOut();
-        });
-    }
-
-    // 29. The announcement.
-    const int instanceId = entity()->GetInstanceID();
-    if (GameEventManager::onNewVehicleSpawned.HasSubscribers()) GameEventManager::onNewVehicleSpawned.Invoke(this);
-    if (ScriptableModManager::OnVehicleLoaded.HasSubscribers()) ScriptableModManager::OnVehicleLoaded.Invoke(instanceId);
-    if (onVehicleLoaded.HasSubscribers()) onVehicleLoaded.Invoke();
+// Death: marked destroyed, then greyed.
+void TankInitSystem::MarkDestroyedAndGreyOnDeath() {
+    Engine::Ref<TankInitSystem> self(this);
+    onVehicleDestroyed.Add([self] {
+        if (self) self->isDestroyed = true;
+    });
+    onVehicleDestroyed.Add([self] {
+        if (self) self->GreyOut();
+    });
 }
 
 void TankInitSystem::ApplyVehiclePhysicMaterial(Entity& model) {
@@ -497,7 +533,8 @@ void TankInitSystem::SetUpLocalPlayerCamera(Entity* cameraEntity) {
 }
 
 // The local player's state step: the player's state component with this vehicle, its parameters, name, hit
-// points, touch flag and cameras; its own set-up (Initialized) runs once the record is complete (step 27).
+// points, touch flag and cameras; its own set-up (Initialized) runs once the record is complete
+// (RememberAsPlayerVehicle).
 void TankInitSystem::SetUpLocalPlayer(PlayerTracksController&) {
     auto* state = InstanceMesh->AddComponent<PlayerState>();
     state->tankInitSystem = this;
@@ -511,9 +548,8 @@ void TankInitSystem::SetUpLocalPlayer(PlayerTracksController&) {
     vehicleComponents.basePlayerState = state;
     vehicleComponents.playerState = state;
 
-    Identity* identity = vehicleComponents.identity;
-    identity->Init(ownerTeam, Halvorn::Core::InstanceNetType::GameNetWorkOffline, VehicleInfo::Type::Ground);
-    identity->SetOwnerInfo(PlayerName, uGUI_Localsize::GetContent(VehicleName), PSParameter().Health);
+    VehicleAssembly::InitIdentity(*this, *vehicleComponents.identity, Halvorn::Core::InstanceNetType::GameNetWorkOffline,
+                                  VehicleInfo::Type::Ground, PSParameter().Health);
     InitializeHitBoxes();
     if (auto input = SharedInput()) {
         input->Enable();
@@ -535,9 +571,9 @@ void TankInitSystem::SetUpBot(PlayerTracksController& drive) {
     bot->HP = PSParameter().Health;
     bot->vehicleName = VehicleName;
 
-    Identity* identity = vehicleComponents.identity;
-    identity->Init(ownerTeam, Halvorn::Core::InstanceNetType::GameNetWorkBotClient, VehicleInfo::Type::Ground);
-    identity->SetOwnerInfo(PlayerName, uGUI_Localsize::GetContent(VehicleName), PSParameter().Health);
+    VehicleAssembly::InitIdentity(*this, *vehicleComponents.identity,
+                                  Halvorn::Core::InstanceNetType::GameNetWorkBotClient, VehicleInfo::Type::Ground,
+                                  PSParameter().Health);
     bot->Initialize();
     basePlayerState = bot;
     vehicleComponents.basePlayerState = bot;
@@ -545,10 +581,8 @@ void TankInitSystem::SetUpBot(PlayerTracksController& drive) {
 }
 
 void TankInitSystem::InitializeHitBoxes() {
-    for (HitBox* box : entity()->GetComponentsInChildren<HitBox>(true)) {
-        box->Initialized(this);
-        vehicleComponents.HitBoxes.push_back(box);
-    }
+    VehicleAssembly::InitializeHitBoxes(*this, entity()->GetComponentsInChildren<HitBox>(true),
+                                        vehicleComponents.HitBoxes);
 }
 
 void TankInitSystem::GreyOut() {

@@ -30,6 +30,7 @@ namespace Halvorn::Core {
 class BotLogic;
 class BuffManager;
 class CamouflageData;
+class EngineSoundModule;
 class EquipmentBuffData;
 class HitBox;
 class Identity;
@@ -40,6 +41,7 @@ class TankFire;
 class TurretController;
 class VehicleDamageStickManager;
 class VehicleFireCrossEffect;
+class VehicleInfo;
 class VehicleRemoveManagerModule;
 
 // One gun: its fire system and its turret.
@@ -125,7 +127,31 @@ public:
 private:
     void OnDataLoaded(const std::shared_ptr<Engine::Asset>& asset);
     void OnModelLoaded(const std::shared_ptr<Engine::Asset>& asset);
+    // The assembly proper, once the model is in: the steps below, in this order.
     void Assemble(const std::shared_ptr<Engine::EntityTemplate>& model);
+    std::shared_ptr<VehicleInfo> LookUpCatalogueEntry() const;
+    Engine::Entity* InstantiateModel(const Engine::EntityTemplate& model);
+    void MatchShaderFamily(Engine::Entity& mesh, const VehicleInfo* info);
+    void AddDamageMarksAndBoundObjects(Engine::Entity& mesh);
+    Engine::Rigidbody* TakeReferencePointsAndBody(Engine::Entity& mesh, VehicleComponentsReferenceManager& refs);
+    void PutHullOnVehicleLayer(Engine::Entity& mesh);
+    std::vector<FireSystemTransform> ListGunMounts(const VehicleComponentsReferenceManager& refs) const;
+    std::vector<FireSystemData> ListGunParameters() const;
+    void MountTurretsAndGuns(Engine::Entity& mesh, const VehicleComponentsReferenceManager& refs,
+                             Engine::Entity* cameraEntity, Halvorn::Core::InstanceNetType role,
+                             const std::vector<FireSystemTransform>& transforms,
+                             const std::vector<FireSystemData>& parameters);
+    EngineSoundModule* AddEngineSound(Engine::Entity& mesh, const VehicleComponentsReferenceManager& refs);
+    void RequestEngineSmoke(const VehicleComponentsReferenceManager& refs);
+    void AddVehicleState(Engine::Entity& mesh, EngineSoundModule& engineSound, PlayerTracksController& drive);
+    void FitWheelTemplate(PlayerTracksController& drive);
+    void WrapWheels(VehicleComponentsReferenceManager& refs);
+    void GiveDriveItsWheels(PlayerTracksController& drive, const VehicleComponentsReferenceManager& refs);
+    void LayTracks(PlayerTracksController& drive, VehicleComponentsReferenceManager& refs, bool wantLinks);
+    void GiveDriveItsDynamics(PlayerTracksController& drive, const VehicleComponentsReferenceManager& refs);
+    void AddRoleStateComponent(Halvorn::Core::InstanceNetType role, PlayerTracksController& drive, Identity& identity);
+    void RememberAsPlayerVehicle(Halvorn::Core::InstanceNetType role, Identity& identity);
+    void MarkDestroyedAndGreyOnDeath();
     // The shared vehicle physic material on every box collider of the model that is not a trigger.
     void ApplyVehiclePhysicMaterial(Engine::Entity& model);
     // The local player's camera: made from the built-in "MainCamera" under the model.

@@ -54,6 +54,11 @@ WheelSettings ReadTemplate(const Engine::EntityTemplate* templ) {
 
 float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 
+// Wheel damping with the throttle released.
+constexpr float kReleasedDamping = 100.0f;
+// km/h past a speed limit at which the engine holds the wheels back as hard as with the throttle released.
+constexpr float kGovernorBand = 1.0f;
+
 }  // namespace
 
 void TankTracksController::Init() {
@@ -180,7 +185,12 @@ void TankTracksController::EngineStep() {
     if (!wheeled || std::abs(accelG) > 0.1f) {
         // The wheels free up with the throttle either way: read by the throttle's sign, pulling back would leave
         // full damping on the reversing wheels and hold every vehicle at a crawl.
-        const float damping = Engine::Math::Lerp(100.0f, 0.0f, std::abs(gasInput));
+        // Past the top speed (the reverse speed while reversing) the engine holds the vehicle back as with the
+        // throttle released, the harder the further past: cutting the torque alone lets a vehicle that ran down a
+        // slope keep its extra speed on the level beyond, as nothing else slows it there.
+        const float over = reversing ? std::abs(currentSpeed) - PtcParameter.minSpeed : currentSpeed - PtcParameter.maxSpeed;
+        const float held = kReleasedDamping * Clamp(over / kGovernorBand, 0.0f, 1.0f);
+        const float damping = std::max(Engine::Math::Lerp(kReleasedDamping, 0.0f, std::abs(gasInput)), held);
         for (std::size_t i = 0; i < leftWheelData.size() && i < static_cast<std::size_t>(kMaxSimulatedWheels); ++i)
             if (WheelCollider* c = leftWheelData[i].col) {
                 ApplyMotorTorque(*c, true);

@@ -109,6 +109,37 @@ TEST_P(SampleDriveTest, AcceleratesAlongItsCurveToMaxSpeedAndReversesNoFasterTha
     }
 }
 
+// Sent past its limits on level ground (as a slope leaves it) with the throttle held, a vehicle comes back to
+// its top speed, or its reverse speed, and stays there: nothing else slows a vehicle whose engine is cut.
+TEST_P(SampleDriveTest, PastItsSpeedLimitsOnLevelGroundTheEngineHoldsItBack) {
+    struct Case {
+        const char* what;
+        float throttle;
+    };
+    for (const Case c : {Case{"forward", 1.0f}, Case{"reverse", -1.0f}}) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Rig::Vehicle v = Spawn(GetParam());
+        ASSERT_TRUE(v.drive);
+        const PlayerTankControllerParameter& p = v.drive->PtcParameter;
+        const float limit = c.throttle > 0.0f ? p.maxSpeed : p.minSpeed;
+        const float bound = c.throttle > 0.0f ? p.maxSpeed * 1.05f + 1.0f : p.minSpeed * 1.1f + 1.5f;
+        // Up to the limit under its own power, then pushed 12 km/h past it.
+        Drive(v, c.throttle, 0.0f, c.throttle > 0.0f ? 40.0f : 30.0f);
+        ASSERT_EQ(v.drive->reversing, c.throttle < 0.0f);
+        const Vector3 along = v.root->transform().forward() * (c.throttle * (limit + 12.0f) / 3.6f);
+        v.body->SetVelocity(along);
+        Drive(v, c.throttle, 0.0f, 10.0f);
+        const float settled = Drive(v, c.throttle, 0.0f, 5.0f);
+        std::printf("[ drive    ] %-9s %-8s pushed to %.0f km/h, back to %.1f of %.0f\n", GetParam(), c.what,
+                    limit + 12.0f, settled, limit);
+        EXPECT_LE(settled, bound);
+        EXPECT_GT(settled, limit * 0.8f) << "and keeps going";
+        EXPECT_EQ(v.drive->reversing, c.throttle < 0.0f);
+        TearDown();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Samples, SampleDriveTest, ::testing::ValuesIn(Rig::kVehicles),
                          [](const auto& info) {
                              std::string n = info.param;

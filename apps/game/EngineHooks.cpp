@@ -1,5 +1,5 @@
 // Plugging the engine's rendering services into the scene request, the terrain tiles and the minimap bake.
-#include "apps/halvorn/EngineHooks.h"
+#include "apps/game/EngineHooks.h"
 
 #include "engine/physics/Terrain.h"
 #include "engine/render/Camera.h"

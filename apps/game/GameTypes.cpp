@@ -1,5 +1,5 @@
 // Registers every layer's component and data types, so content can name them.
-#include "apps/halvorn/GameTypes.h"
+#include "apps/game/GameTypes.h"
 
 #include "battles/BattlesTypes.h"
 #include "engine/EngineTypes.h"

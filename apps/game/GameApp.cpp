@@ -1,12 +1,12 @@
-// Start-up and frame loop of the desktop program (and of headless runs).
-#include "apps/halvorn/GameApp.h"
+// The game's start-up and frame loop, shared by the desktop program and the dedicated server.
+#include "apps/game/GameApp.h"
 
-#include "apps/halvorn/EngineHooks.h"
-#include "apps/halvorn/GameTypes.h"
+#include "apps/game/EngineHooks.h"
+#include "apps/game/FrontEnd.h"
+#include "apps/game/GameTypes.h"
 #include "engine/assets/LoaderPool.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/desktop/DesktopWindow.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/FileSystem.h"
 #include "foundation/log/LogSystem.h"
@@ -84,23 +84,36 @@ bool GameApp::OpenStartScene(const std::optional<std::string>& scene) {
 }
 
 const char* GameApp::Usage() {
-    return "Usage: halvorn [options]\n"
-           "  --headless       run without a window or audio device\n"
-           "  --data-dir DIR   player-data folder (log, preferences); it must be a folder the game can write\n"
-           "  --frames N       quit after N frames\n"
-           "  --seconds S      quit after S seconds of game time (in the window game time keeps real time;\n"
-           "                   headless runs step 1/60 s frames as fast as they can)\n"
-           "  --scene NAME     start in that built-in scene instead of the first one\n"
-           "  --help           show this text\n"
-           "Dedicated server (each name is followed by its value):\n"
-           "  -clientType Server       host a network game instead of starting the normal game\n"
-           "  -gameMap NAME|RAND       the room's map; RAND picks one at random at every hosting\n"
-           "  -port N                  the port players connect to (0..65535)\n"
-           "  -playerCount N           how many players may connect\n"
-           "  -battleRank N            the room's battle rank\n"
-           "  -battleRankRange N       how far from that rank a player's vehicle may be\n"
-           "  -battleLength N          match length in seconds (-1: no limit)\n"
-           "  -modSupport Allow        allow mod vehicles in the room\n";
+    static const std::string text = UsageOf("halvorn", true);
+    return text.c_str();
+}
+
+std::string GameApp::UsageOf(const std::string& program, bool windowed) {
+    std::string u = "Usage: " + program + " [options]\n";
+    if (windowed) u += "  --headless       run without a window or audio device\n";
+    u += "  --data-dir DIR   player-data folder (log, preferences); it must be a folder the game can write\n"
+         "  --frames N       quit after N frames\n";
+    if (windowed)
+        u += "  --seconds S      quit after S seconds of game time (in the window game time keeps real time;\n"
+             "                   headless runs step 1/60 s frames as fast as they can)\n";
+    else
+        u += "  --seconds S      quit after S seconds of game time (stepped in 1/60 s frames as fast as they can)\n";
+    u += "  --scene NAME     start in that built-in scene instead of the first one\n"
+         "  --help           show this text\n";
+    if (windowed)
+        u += "Dedicated server (each name is followed by its value):\n"
+             "  -clientType Server       host a network game instead of starting the normal game\n";
+    else
+        u += "Without a window or audio device, as a dedicated server (\"-clientType Server\" is implied).\n"
+             "Server arguments (each name is followed by its value):\n";
+    u += "  -gameMap NAME|RAND       the room's map; RAND picks one at random at every hosting\n"
+         "  -port N                  the port players connect to (0..65535)\n"
+         "  -playerCount N           how many players may connect\n"
+         "  -battleRank N            the room's battle rank\n"
+         "  -battleRankRange N       how far from that rank a player's vehicle may be\n"
+         "  -battleLength N          match length in seconds (-1: no limit)\n"
+         "  -modSupport Allow        allow mod vehicles in the room\n";
+    return u;
 }
 
 bool GameApp::CheckPlayerDataFolder(const std::string& path, std::string& why) {
@@ -180,14 +193,15 @@ GameOptions GameApp::ParseOptions(int argc, const char* const* argv) {
     return o;
 }
 
-int GameApp::Main(int argc, char** argv) {
+int GameApp::Run(FrontEnd& frontEnd, int argc, char** argv) {
+    const char* program = frontEnd.programName();
     GameOptions opt = ParseOptions(argc, argv);
     if (!opt.error.empty()) {
-        std::fprintf(stderr, "halvorn: %s\n%s", opt.error.c_str(), Usage());
+        std::fprintf(stderr, "%s: %s\n%s", program, opt.error.c_str(), frontEnd.Usage().c_str());
         return 2;
     }
     if (opt.help) {
-        std::fputs(Usage(), stdout);
+        std::fputs(frontEnd.Usage().c_str(), stdout);
         return 0;
     }
     Engine::CommandLine::Set(argc, argv);
@@ -202,7 +216,7 @@ int GameApp::Main(int argc, char** argv) {
         const bool usable = CheckPlayerDataFolder(playerData, why);
         Engine::Debug::SetConsoleEcho(echo);
         if (!usable) {
-            std::fprintf(stderr, "halvorn: the player-data folder %s cannot be used: %s\n", playerData.c_str(),
+            std::fprintf(stderr, "%s: the player-data folder %s cannot be used: %s\n", program, playerData.c_str(),
                          why.c_str());
             return 1;
         }
@@ -216,17 +230,11 @@ int GameApp::Main(int argc, char** argv) {
 
     PrepareContent(Engine::Paths::DataPath());
 
-    // The window opens unless asked not to; without a display (or a usable GL context) the game runs headless.
-    bool windowed = false;
-    if (!opt.headless) {
-        windowed = Engine::DesktopWindow::Open();
-        if (!windowed)
-            Engine::Debug::Log(Engine::DesktopWindow::DisplayAvailable() ? "The window did not open: running headless"
-                                                                         : "No display: running headless");
-    }
+    // The front-end's window (if it has one and it opens) shows the frames; otherwise the loop steps them.
+    const bool windowed = frontEnd.Open(opt);
     InstallEngineHooks(windowed);
     if (!OpenStartScene(opt.scene)) {
-        Engine::DesktopWindow::Close();
+        frontEnd.Close();
         Halvorn::Core::LogSystem::EndEarlyCapture();
         return 1;
     }
@@ -245,7 +253,7 @@ int GameApp::Main(int argc, char** argv) {
         if (opt.seconds && Engine::Time::timeAsDouble() + 1e-9 >= endTime) break;
         if (windowed) {
             // The window paces open-ended runs itself (vertical sync or the target frame rate).
-            if (!Engine::DesktopWindow::Frame(0.0f)) break;
+            if (!frontEnd.Frame()) break;
         } else {
             Engine::Runtime::Frame(dt);
             if (!bounded) {
@@ -257,7 +265,7 @@ int GameApp::Main(int argc, char** argv) {
     }
     int code = Engine::Runtime::exitCode();
     Engine::Runtime::Reset();
-    Engine::DesktopWindow::Close();
+    frontEnd.Close();
     Halvorn::Core::LogSystem::EndEarlyCapture();
     return code;
 }

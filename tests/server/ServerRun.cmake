@@ -1,0 +1,22 @@
+# A few seconds of the dedicated server on the staged game: it exits cleanly, writes its log in the player-data
+# folder, and reaches the server's own start (the starter asks for the lobby once start-up is done).
+file(REMOVE_RECURSE "${PLAYER_DIR}")
+execute_process(COMMAND "${SERVER}" --data-dir "${PLAYER_DIR}" --seconds 6 -port 7777 -playerCount 8
+                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "halvorn-server exited with ${code}\n${out}${err}")
+endif()
+if(NOT EXISTS "${PLAYER_DIR}/log.txt")
+  message(FATAL_ERROR "no log.txt in ${PLAYER_DIR}\n${out}${err}")
+endif()
+file(READ "${PLAYER_DIR}/log.txt" log)
+foreach(expected "Dedicated server: no window and no audio device" "Lobby")
+  string(FIND "${log}" "${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the server's log lacks \"${expected}\":\n${log}")
+  endif()
+endforeach()
+string(FIND "${out}${err}" "running headless" at)
+if(NOT at EQUAL -1)
+  message(FATAL_ERROR "the server tried to open a window:\n${out}${err}")
+endif()
