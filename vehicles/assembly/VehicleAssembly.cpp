@@ -2,7 +2,6 @@
 #include "vehicles/assembly/VehicleAssembly.h"
 
 #include "engine/assets/Asset.h"
-#include "engine/scene/Entity.h"
 #include "foundation/bundles/AssetBundleManager.h"
 #include "foundation/bundles/AssetRequestTask.h"
 #include "foundation/localization/uGUI_Localsize.h"
