@@ -45,7 +45,7 @@ else
 endif
 
 fuzz: fuzz-build
-	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_PARALLEL=$(FUZZ_PARALLEL) fuzz/run-fuzzers
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_PARALLEL=$(FUZZ_PARALLEL) FUZZ_TARGETS="$(FUZZ_TARGETS)" fuzz/run-fuzzers
 
 bench: build
 	@for b in build/bench/*_bench; do echo "== $$b"; $$b; done
