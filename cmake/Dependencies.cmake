@@ -7,6 +7,7 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(glm REQUIRED)
 find_package(GTest REQUIRED)
 find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
@@ -22,6 +23,6 @@ add_library(halvorn_thirdparty INTERFACE)
 target_include_directories(halvorn_thirdparty SYSTEM INTERFACE /usr/include/recastnavigation /usr/include/imgui)
 target_compile_definitions(halvorn_thirdparty INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
 target_link_libraries(halvorn_thirdparty INTERFACE
-  Threads::Threads OpenSSL::Crypto CURL::libcurl nlohmann_json::nlohmann_json glm::glm PNG::PNG
+  Threads::Threads OpenSSL::Crypto CURL::libcurl nlohmann_json::nlohmann_json glm::glm PNG::PNG JPEG::JPEG
   PkgConfig::LIBZIP PkgConfig::BULLET PkgConfig::LIBSECRET
   ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB} ${CMAKE_DL_LIBS})

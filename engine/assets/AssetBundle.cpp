@@ -239,7 +239,12 @@ AssetPtr FindFor(AssetBundle::Impl& from, const std::string& assetName) {
         for (const auto& d : holder->desc.dependencies)
             if (seen.insert(d).second) queue.push_back(d);
     }
-    if (!where || where->decoding.count(assetName)) return nullptr;
+    if (!where) return nullptr;
+    if (where->decoding.count(assetName)) {
+        // Content that names, through other assets, the one being loaded: the loop is cut at this reference.
+        Debug::LogError(where->Where(assetName) + ": names itself through the assets it names (a loop); the reference back to it is left out");
+        return nullptr;
+    }
     std::string error;
     AssetPtr a = where->Load(assetName, error);
     if (!a) Debug::LogError(error);

@@ -338,3 +338,40 @@ TEST_F(AssetBundleTest, ASpriteIsARegionOfATextureOfItsBundle) {
         EXPECT_TRUE(log.Contains(expected)) << asset << ": " << (log.entries().empty() ? "" : log.entries()[0].message);
     }
 }
+
+// Templates name the assets they use; a hostile bundle makes them name each other in a chain of thousands or
+// in a loop. The load ends with a log line naming the asset where it was cut, and what comes before it loads.
+TEST_F(AssetBundleTest, TemplatesNamingEachOtherInALongChainOrALoopAreCut) {
+    auto chain = [](int count, bool loop) {
+        nlohmann::json assets = nlohmann::json::array();
+        for (int i = 0; i < count; ++i) {
+            std::string next = "T" + std::to_string(loop ? (i + 1) % count : i + 1);
+            assets.push_back({{"name", "T" + std::to_string(i)},
+                              {"type", "Template"},
+                              {"payload", {{"name", "n"}, {"components", {{{"type", "Holder"}, {"fields", {{"next", next}}}}}}}}});
+        }
+        return nlohmann::json{{"name", "chain"}, {"assets", assets}}.dump();
+    };
+    {
+        auto bundle = AssetBundle::LoadFromFile(Zip("long.bundle", {{"bundle.json", chain(5000, false)}}));
+        ASSERT_TRUE(bundle);
+        LogCapture log;
+        auto first = bundle->LoadAsset<EntityTemplate>("T0");
+        ASSERT_TRUE(first);
+        EXPECT_TRUE(first->assets.count("T1"));
+        EXPECT_TRUE(log.Contains("'T32' (Template): is named at the end of a chain of 32 assets")) << log.CountType(LogType::Error);
+        EXPECT_EQ(log.CountType(LogType::Error), 1);
+        // Loaded on its own, an asset deep in the chain loads the part of the chain after it.
+        EXPECT_TRUE(bundle->LoadAsset<EntityTemplate>("T4000"));
+    }
+    {
+        auto bundle = AssetBundle::LoadFromFile(Zip("loop.bundle", {{"bundle.json", chain(3, true)}}));
+        ASSERT_TRUE(bundle);
+        LogCapture log;
+        auto first = bundle->LoadAsset<EntityTemplate>("T0");
+        ASSERT_TRUE(first);
+        EXPECT_TRUE(first->assets.count("T1"));
+        EXPECT_TRUE(log.Contains("'T0' (Template): names itself through the assets it names"));
+        EXPECT_EQ(log.CountType(LogType::Error), 1);
+    }
+}

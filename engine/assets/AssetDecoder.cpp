@@ -27,6 +27,12 @@ using namespace AssetJson;
 
 // Deeper hierarchies than this are refused rather than walked, so a hostile file cannot exhaust the stack.
 constexpr int kMaxDepth = 64;
+// Templates, scenes and records load the assets their fields name while they are decoded, which may name
+// more in turn. Longer chains than this are cut, so content naming itself in a loop or a chain of thousands
+// cannot exhaust the stack; the asset at the cut fails with a log line and the ones before it load without it.
+constexpr int kMaxAssetChain = 32;
+// How many decodes are under way on this thread, each inside the one before.
+thread_local int tChain = 0;
 // Primitive sizes beyond this are a typo, not a building.
 constexpr float kMaxSize = 100000.0f;
 
@@ -345,6 +351,15 @@ AssetPtr AssetDecoder::Decode(const AssetSource& src, std::string& error) {
         error = "has neither a payload nor a file";
         return nullptr;
     }
+    if (tChain >= kMaxAssetChain) {
+        error = "is named at the end of a chain of " + std::to_string(kMaxAssetChain) +
+                " assets that name each other; the chain is cut here and '" + src.name + "' is left out";
+        return nullptr;
+    }
+    struct ChainLink {
+        ChainLink() { ++tChain; }
+        ~ChainLink() { --tChain; }
+    } link;
     AssetPtr a;
     try {
         a = DecodeKind(src, error);

@@ -1,6 +1,8 @@
 // RIFF WAVE reader: finds the format and data chunks and converts the samples to floats.
 #include "engine/assets/AudioClip.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -22,7 +24,9 @@ float Sample(const unsigned char* p, int bits, bool isFloat) {
         std::uint32_t u = U32(p);
         float f;
         std::memcpy(&f, &u, sizeof f);
-        return f;
+        // Clips promise samples in [-1, 1]; a file's NaN or infinity would poison every mix it reaches.
+        if (!std::isfinite(f)) return 0.0f;
+        return std::clamp(f, -1.0f, 1.0f);
     }
     switch (bits) {
         case 8: return (static_cast<float>(p[0]) - 128.0f) / 128.0f;  // 8-bit WAV is unsigned
@@ -48,7 +52,7 @@ std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::string_view bytes, std::
 
     bool haveFormat = false;
     std::uint16_t format = 0, channels = 0, blockAlign = 0, bits = 0;
-    std::uint32_t rate = 0;
+    std::uint32_t rate = 0, byteRate = 0;
     const unsigned char* samples = nullptr;
     std::size_t dataSize = 0;
 
@@ -69,6 +73,7 @@ std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::string_view bytes, std::
             format = U16(body);
             channels = U16(body + 2);
             rate = U32(body + 4);
+            byteRate = U32(body + 8);
             blockAlign = U16(body + 12);
             bits = U16(body + 14);
             // WAVE_FORMAT_EXTENSIBLE keeps the real format in the first two bytes of its sub-format GUID.
@@ -117,6 +122,17 @@ std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::string_view bytes, std::
     if (blockAlign != bytesPerSample * channels) {
         error = "block size " + std::to_string(blockAlign) + " does not match " + std::to_string(channels) +
                 " channels of " + std::to_string(bits) + " bits";
+        return nullptr;
+    }
+    if (byteRate != std::uint64_t(rate) * blockAlign) {
+        error = "the fmt chunk's " + std::to_string(byteRate) + " bytes per second do not match " +
+                std::to_string(rate) + " frames of " + std::to_string(blockAlign) + " bytes";
+        return nullptr;
+    }
+    // The RIFF header's size must be the file's (a writer may leave out the last chunk's padding byte).
+    const std::uint64_t riffSize = std::uint64_t(U32(b + 4)) + 8;
+    if (riffSize != n && riffSize != std::uint64_t(n) + 1) {
+        error = "the RIFF header says the file has " + std::to_string(riffSize) + " bytes, but it has " + std::to_string(n);
         return nullptr;
     }
     if (dataSize % blockAlign != 0) {

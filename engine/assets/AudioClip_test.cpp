@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace Engine;
@@ -101,6 +102,53 @@ TEST(AudioClip, RefusesDamagedOrUnsupportedFiles) {
     };
     for (const auto& [bytes, expected] : cases) {
         std::string error;
+        EXPECT_FALSE(AudioClip::FromWavBytes(bytes, error)) << expected;
+        EXPECT_NE(error.find(expected), std::string::npos) << "got: " << error;
+    }
+}
+
+// Clips promise samples in [-1, 1]: a float file's loud, infinite or NaN samples must not reach the mixer.
+TEST(AudioClip, FloatSamplesAreClampedAndNonFiniteOnesSilenced) {
+    const std::vector<std::pair<float, float>> cases = {
+        {0.5f, 0.5f},
+        {1.0f, 1.0f},
+        {7.5f, 1.0f},
+        {-3.0f, -1.0f},
+        {std::numeric_limits<float>::infinity(), 0.0f},
+        {-std::numeric_limits<float>::infinity(), 0.0f},
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {std::numeric_limits<float>::max(), 1.0f},
+    };
+    std::string data;
+    for (const auto& c : cases) {
+        char raw[4];
+        std::memcpy(raw, &c.first, 4);
+        data.append(raw, 4);
+    }
+    std::string error;
+    auto clip = AudioClip::FromWavBytes(Wav(3, 1, 8000, 32, data), error);
+    ASSERT_TRUE(clip) << error;
+    ASSERT_EQ(clip->data.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(clip->data[i], cases[i].second) << "sample " << i;
+}
+
+// Header fields that disagree with the file are a damaged or hostile file, refused by name.
+TEST(AudioClip, RefusesHeadersWhoseSizesDisagreeWithTheFile) {
+    std::string good = Wav(1, 1, 8000, 16, std::string(200, '\0'));
+    std::string error;
+    ASSERT_TRUE(AudioClip::FromWavBytes(good, error)) << error;
+    std::string longer = good + std::string(64, '\0');  // trailing bytes the RIFF size leaves out
+    std::string claimsMore = good;
+    claimsMore[5] = char(claimsMore[5] + 1);  // 256 bytes more than there are
+    std::string badByteRate = good;
+    badByteRate[28] = char(badByteRate[28] + 1);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {longer, "the RIFF header says the file has 256 bytes, but it has 320"},
+        {claimsMore, "the RIFF header says the file has 512 bytes, but it has 256"},
+        {badByteRate, "bytes per second do not match"},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        error.clear();
         EXPECT_FALSE(AudioClip::FromWavBytes(bytes, error)) << expected;
         EXPECT_NE(error.find(expected), std::string::npos) << "got: " << error;
     }

@@ -83,7 +83,12 @@ std::set<std::string> gDecoding;
 
 // Content in the data folder names other resources by path.
 AssetPtr FindResource(const std::string& path) {
-    if (!UnsafePathReason(path).empty() || gDecoding.count(path)) return nullptr;
+    if (!UnsafePathReason(path).empty()) return nullptr;
+    if (gDecoding.count(path)) {
+        // Content that names, through other resources, the one being loaded: the loop is cut at this reference.
+        Debug::LogError("Resources: '" + path + "' names itself through the resources it names (a loop); the reference back to it is left out");
+        return nullptr;
+    }
     std::string root = DataPath();
     std::error_code ec;
     for (const Kind& k : kKinds)

@@ -128,3 +128,31 @@ TEST_F(ResourcesTest, ScenesAreFoundThroughTheSceneList) {
         EXPECT_TRUE(log.Contains(expected)) << name << ": " << (log.entries().empty() ? "" : log.entries()[0].message);
     }
 }
+
+// Resources in the data folder naming each other in a chain of thousands or in a loop: the load is cut with a
+// log line naming the resource, and the resources before the cut load.
+TEST_F(ResourcesTest, ResourcesNamingEachOtherInALongChainOrALoopAreCut) {
+    auto write = [&](const std::string& path, const std::string& next) {
+        WriteFile(data / ("Resources/" + path + ".json"),
+                  R"({"type":"Template","payload":{"name":"n","components":[{"type":"Holder","fields":{"next":")" + next + R"("}}]}})");
+    };
+    for (int i = 0; i < 3000; ++i) write("Chain/T" + std::to_string(i), "Chain/T" + std::to_string(i + 1));
+    write("Loop/A", "Loop/B");
+    write("Loop/B", "Loop/A");
+    {
+        LogCapture log;
+        auto first = Resources::Load<EntityTemplate>("Chain/T0");
+        ASSERT_TRUE(first);
+        EXPECT_TRUE(first->assets.count("Chain/T1"));
+        EXPECT_TRUE(log.Contains("Chain/T32.json: is named at the end of a chain of 32 assets"));
+        EXPECT_EQ(log.CountType(LogType::Error), 1);
+    }
+    {
+        LogCapture log;
+        auto a = Resources::Load<EntityTemplate>("Loop/A");
+        ASSERT_TRUE(a);
+        EXPECT_TRUE(a->assets.count("Loop/B"));
+        EXPECT_TRUE(log.Contains("'Loop/A' names itself through the resources it names"));
+        EXPECT_EQ(log.CountType(LogType::Error), 1);
+    }
+}

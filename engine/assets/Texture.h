@@ -11,6 +11,20 @@
 
 namespace Engine {
 
+// The largest picture the game decodes. Pictures come from mods, decal folders and downloads, so their
+// header is checked against these before any pixel memory is taken.
+struct TextureLimits {
+    int maxWidth = 16384;
+    int maxHeight = 16384;
+    // width * height; the default keeps one decoded picture at 256 MiB.
+    std::int64_t maxPixels = std::int64_t(64) << 20;
+
+    static TextureLimits Current();
+    static void Set(const TextureLimits& limits);
+    // Back to the defaults above.
+    static void Reset();
+};
+
 class Texture : public Asset {
 public:
     int width = 0;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -20,6 +21,32 @@ namespace fs = std::filesystem;
 using Engine::Debug;
 
 namespace {
+
+std::mutex gLimitsMutex;
+ModArchiveLimits gLimits;
+
+constexpr std::uint64_t kRatioFreeBytes = 1u << 20;
+
+// Checks the sizes the archive declares against the limits before anything is unpacked; the reason when it
+// is over one.
+std::string OverLimits(zip_t* za, zip_int64_t count, const ModArchiveLimits& limits) {
+    if (count > limits.maxEntries)
+        return "it has " + std::to_string(count) + " entries, more than the " + std::to_string(limits.maxEntries) + " allowed";
+    std::uint64_t total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) continue;
+        total += st.size;
+        if (total > limits.maxTotalBytes || st.size > limits.maxTotalBytes)
+            return "it unpacks to more than the " + std::to_string(limits.maxTotalBytes) + " bytes allowed";
+        const std::uint64_t packed = (st.valid & ZIP_STAT_COMP_SIZE) && st.comp_size > 0 ? st.comp_size : 1;
+        if (st.size >= kRatioFreeBytes && st.size / packed > limits.maxRatio)
+            return std::string("the entry '") + ((st.valid & ZIP_STAT_NAME) ? st.name : "?") + "' inflates " +
+                   std::to_string(st.size / packed) + " times, more than the " + std::to_string(limits.maxRatio) + " allowed";
+    }
+    return "";
+}
 
 // A link's target is a short path; anything longer is not one.
 constexpr zip_uint64_t kMaxLinkBytes = 4096;
@@ -55,7 +82,7 @@ bool Inside(const fs::path& root, const fs::path& p) {
 
 // Streams one entry into a fresh file beside `dest` and renames it over `dest`, so a failed entry never leaves
 // half a file under the real name, and a link already at `dest` is replaced rather than written through.
-bool WriteEntry(zip_t* za, zip_uint64_t index, const fs::path& dest, std::string& why) {
+bool WriteEntry(zip_t* za, zip_uint64_t index, zip_uint64_t declared, const fs::path& dest, std::string& why) {
     const std::string tmp = dest.string() + ".unpacking";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 && errno == EEXIST) {
@@ -70,6 +97,7 @@ bool WriteEntry(zip_t* za, zip_uint64_t index, const fs::path& dest, std::string
     bool ok = zf != nullptr;
     if (!zf) why = std::string("cannot be read: ") + zip_strerror(za);
     char buf[64 * 1024];
+    zip_uint64_t got = 0;
     while (ok) {
         const zip_int64_t n = zip_fread(zf, buf, sizeof buf);
         if (n < 0) {
@@ -78,6 +106,13 @@ bool WriteEntry(zip_t* za, zip_uint64_t index, const fs::path& dest, std::string
             break;
         }
         if (n == 0) break;
+        // The limits were checked against the declared sizes; an entry that inflates past its own is damaged.
+        got += static_cast<zip_uint64_t>(n);
+        if (got > declared) {
+            why = "inflates to more than the " + std::to_string(declared) + " bytes it declares";
+            ok = false;
+            break;
+        }
         for (zip_int64_t done = 0; done < n;) {
             const ssize_t w = ::write(fd, buf + done, static_cast<std::size_t>(n - done));
             if (w < 0) {
@@ -122,6 +157,18 @@ bool ReadLinkTarget(zip_t* za, zip_uint64_t index, zip_uint64_t size, std::strin
 
 }  // namespace
 
+ModArchiveLimits ModArchiveLimits::Current() {
+    std::lock_guard<std::mutex> lock(gLimitsMutex);
+    return gLimits;
+}
+
+void ModArchiveLimits::Set(const ModArchiveLimits& limits) {
+    std::lock_guard<std::mutex> lock(gLimitsMutex);
+    gLimits = limits;
+}
+
+void ModArchiveLimits::Reset() { Set(ModArchiveLimits{}); }
+
 bool ModArchive::IsSafeEntryName(std::string_view name) {
     const std::string s = Slashed(name);
     if (s.empty() || s.front() == '/') return false;
@@ -144,6 +191,12 @@ ModArchive::Result ModArchive::Unpack(const std::string& archivePath, const std:
         zip_error_fini(&error);
         return result;
     }
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    if (std::string why = OverLimits(za, count, ModArchiveLimits::Current()); !why.empty()) {
+        Debug::LogError("The archive " + archivePath + " is not unpacked: " + why + "; it is left as it is");
+        zip_discard(za);
+        return result;
+    }
     std::error_code ec;
     fs::create_directories(targetDir, ec);
     const fs::path root = fs::canonical(targetDir, ec);
@@ -155,7 +208,6 @@ ModArchive::Result ModArchive::Unpack(const std::string& archivePath, const std:
     }
     result.opened = true;
 
-    const zip_int64_t count = zip_get_num_entries(za, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
         zip_stat_t st;
@@ -234,7 +286,7 @@ ModArchive::Result ModArchive::Unpack(const std::string& archivePath, const std:
         }
 
         std::string why;
-        if (!WriteEntry(za, index, dest, why)) {
+        if (!WriteEntry(za, index, (st.valid & ZIP_STAT_SIZE) ? st.size : 0, dest, why)) {
             Debug::LogError(where + " " + why);
             ++result.failed;
             continue;

@@ -43,3 +43,40 @@ TEST(ModArchive, ALinkAlreadyOnDiskDoesNotLeadEntriesOut) {
     EXPECT_EQ(TestSupport::ReadFile(dir / "target/kept.txt"), "k");
     EXPECT_TRUE(log.Contains("'door/x.txt' leads through a link outside"));
 }
+
+// Archives over the limits are refused whole before anything is written: too many entries, too much unpacked,
+// or an entry that inflates like a bomb. The limits are settings.
+TEST(ModArchive, ArchivesOverTheLimitsAreRefusedBeforeAnythingIsWritten) {
+    TestSupport::TempDir dir;
+    ModArchiveLimits::Reset();
+    ModTest::WriteZip(dir / "bomb.zip", {{"first.txt", "x", ""}, {"zeros.bin", std::string(8u << 20, '\0'), ""}});
+    std::vector<ModTest::ZipEntry> many;
+    for (int i = 0; i < 30; ++i) many.push_back({"f" + std::to_string(i) + ".txt", std::string(100, char('a' + i % 26)), ""});
+    ModTest::WriteZip(dir / "many.zip", many);
+
+    struct Case {
+        const char* what;
+        const char* archive;
+        ModArchiveLimits limits;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"bomb, default limits", "bomb.zip", {}, "'zeros.bin' inflates"},
+        {"entries", "many.zip", {20, 1u << 20, 200}, "it has 30 entries, more than the 20 allowed"},
+        {"total size", "many.zip", {100, 2000, 200}, "it unpacks to more than the 2000 bytes allowed"},
+    };
+    for (const Case& c : cases) {
+        ModArchiveLimits::Set(c.limits);
+        const fs::path target = dir / (std::string("target-") + c.what);
+        TestSupport::LogCapture log;
+        const ModArchive::Result r = ModArchive::Unpack((dir / c.archive).string(), target.string());
+        EXPECT_FALSE(r.complete()) << c.what;
+        EXPECT_EQ(r.written, 0) << c.what;
+        EXPECT_FALSE(fs::exists(target)) << c.what;
+        EXPECT_TRUE(log.Contains(c.expected)) << c.what;
+    }
+    // Within the limits the same archive unpacks.
+    ModArchiveLimits::Set({100, 1u << 20, 200});
+    EXPECT_TRUE(ModArchive::Unpack((dir / "many.zip").string(), (dir / "fine").string()).complete());
+    ModArchiveLimits::Reset();
+}

@@ -33,6 +33,7 @@
 #include "foundation/sights/UserSightDataManager.h"
 
 #include <algorithm>
+#include <set>
 
 namespace Halvorn::Core {
 
@@ -108,9 +109,13 @@ std::shared_ptr<T> ReadRecord(const char* type, std::string_view json, std::stri
 }
 
 // Renames an unpacked archive to its name without extension followed by ".installed", so the next start leaves
-// it alone; a newer archive of the same name later replaces the marker.
-void MarkInstalled(const std::string& archive) {
-    const std::string marker = Folder(archive) + Stem(FileName(archive)) + ".installed";
+// it alone; a newer archive of the same name later replaces the marker. When an archive of the other kind
+// and the same name ("a.zip" and "a.modpack") was marked in this start, the second keeps its extension in
+// the marker ("a.modpack.installed"), so neither archive is deleted.
+void MarkInstalled(const std::string& archive, std::set<std::string>& markedNow) {
+    std::string marker = Folder(archive) + Stem(FileName(archive)) + ".installed";
+    if (markedNow.count(marker)) marker = archive + ".installed";
+    markedNow.insert(marker);
     if (!FileSystem::DeleteFile(marker) || !FileSystem::Move(archive, marker))
         Debug::LogError("The archive " + archive + " was unpacked but cannot be renamed to " + marker +
                         "; it is unpacked again at the next start");
@@ -125,10 +130,11 @@ bool IsPlainFolderName(const std::string& name) {
 void InstallArchives(const std::string& modDir) {
     const std::string installs = modDir + "Installs";
     FileSystem::CreateDirectory(installs);
+    std::set<std::string> markedNow;
     // A ".zip" holds a piece of the mod folder itself (mod folders, sights, decals), so it is unpacked where the
     // scan reads; unpacked into "Installs", which the scan skips, it would never take effect.
     for (const std::string& zip : FileSystem::GetFiles(installs, "*.zip")) {
-        if (ModArchive::Unpack(zip, modDir).complete()) MarkInstalled(zip);
+        if (ModArchive::Unpack(zip, modDir).complete()) MarkInstalled(zip, markedNow);
     }
     for (const std::string& pack : FileSystem::GetFiles(installs, "*.modpack")) {
         const std::string name = FileName(pack);
@@ -139,7 +145,7 @@ void InstallArchives(const std::string& modDir) {
             continue;
         }
         if (!ModArchive::Unpack(pack, modDir + folderName).complete()) continue;
-        MarkInstalled(pack);
+        MarkInstalled(pack, markedNow);
         Tip("Free Mod Installed " + name, Engine::Color::Black(), 1.0f);
     }
 }

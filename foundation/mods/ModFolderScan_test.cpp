@@ -283,3 +283,17 @@ TEST_F(ModFolderScanTest, AddOnModulesAtAFoldersTopAreHandedToTheManager) {
     EXPECT_EQ(AssetBundleManager::scriptableMods->dllDirs,
               std::vector<std::string>{ModDirOf("Scripts Linux") + "one.so"});
 }
+
+// An archive's marker never deletes another archive made into the same marker in the same start.
+TEST_F(ModFolderScanTest, AZipAndAModpackOfOneNameKeepDistinctMarkers) {
+    const fs::path installs = mods() / "Installs";
+    ModTest::WriteZip(installs / "a.zip", {{"Zip Tanks Linux/readme.txt", "zip", ""}});
+    ModTest::WriteZip(installs / "a.modpack", {{"pack.txt", "pack", ""}});
+    const std::string zipBytes = TestSupport::ReadFile(installs / "a.zip");
+    const std::string packBytes = TestSupport::ReadFile(installs / "a.modpack");
+    Start();
+    EXPECT_EQ(TestSupport::ReadFile(mods() / "Zip Tanks Linux/readme.txt"), "zip");
+    EXPECT_EQ(TestSupport::ReadFile(mods() / "a/pack.txt"), "pack");
+    EXPECT_EQ(TestSupport::ReadFile(installs / "a.installed"), zipBytes);
+    EXPECT_EQ(TestSupport::ReadFile(installs / "a.modpack.installed"), packBytes);
+}

@@ -11,6 +11,8 @@
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Halvorn::Core;
 namespace fs = std::filesystem;
@@ -232,4 +234,30 @@ TEST_F(SettingsStoreTest, TheSavedFileReadsBackWholeAtTheNextStart) {
     CommonDataManager* again = StartStore();
     EXPECT_EQ(Engine::Json::ToJson(again->commonData), written);
     EXPECT_EQ(again->commonData.placeablePresets[0].placeableList[0].team, TeamManager::Team::blue);
+}
+
+// A run killed inside a save leaves its hidden temporary beside the store; the next start removes those of
+// processes that are gone, and nothing else in the folder.
+TEST_F(SettingsStoreTest, StartRemovesTemporariesThatKilledSavesLeft) {
+    // The id of a process that has ended.
+    pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone), self = std::to_string(::getpid());
+    fs::create_directories(saves());
+    const std::vector<std::pair<std::string, bool>> files = {
+        {".common.json.tmp" + dead + "-0", false},
+        {".common.json.tmp" + dead + "-17", false},
+        {".common.json.tmp" + self + "-3", true},   // a write of this run
+        {".common.json.tmp" + dead + "-x", true},   // not a name we write
+        {".common.json.tmp" + dead, true},
+        {".achievements.json.tmp" + dead + "-0", true},  // the other store clears its own
+        {"common.json.tmp" + dead + "-0", true},
+        {"notes.txt", true},
+    };
+    for (const auto& [name, kept] : files) TestSupport::WriteFile(saves() / name, "partial");
+    auto* store = StartStore();
+    ASSERT_TRUE(store);
+    for (const auto& [name, kept] : files) EXPECT_EQ(fs::exists(saves() / name), kept) << name;
 }

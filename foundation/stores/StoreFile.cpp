@@ -5,6 +5,11 @@
 #include "engine/platform/FileSystem.h"
 #include "foundation/stores/DES.h"
 
+#include <cerrno>
+#include <filesystem>
+#include <signal.h>
+#include <unistd.h>
+
 namespace Halvorn::Core {
 
 namespace {
@@ -22,7 +27,42 @@ bool SetAside(const std::string& path, const std::string& what, const std::strin
     return false;
 }
 
+// The writing process's id from a temporary's name after the prefix ("<pid>-<n>"); 0 when it is not one of
+// our temporaries.
+long TemporaryOwner(const std::string& rest) {
+    const auto dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size() || dash > 10 || rest.size() - dash > 21) return 0;
+    for (std::size_t i = 0; i < rest.size(); ++i)
+        if (i != dash && (rest[i] < '0' || rest[i] > '9')) return 0;
+    return std::stol(rest.substr(0, dash));
+}
+
+bool ProcessRuns(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
+
 }  // namespace
+
+int StoreFile::RemoveStaleTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    const std::string folder = Folder(path);
+    const std::string prefix = "." + path.substr(path.find_last_of('/') + 1) + ".tmp";
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const long pid = TemporaryOwner(name.substr(prefix.size()));
+        // A write of this run, or of another game still running on the same folder, is left alone.
+        if (pid <= 0 || pid == static_cast<long>(::getpid()) || ProcessRuns(pid)) continue;
+        std::error_code statEc;
+        if (!it->is_regular_file(statEc)) continue;
+        if (fs::remove(it->path(), statEc)) ++removed;
+        else Engine::Debug::LogWarning("Cannot remove the unfinished save " + it->path().string() + ": " + statEc.message());
+    }
+    if (removed > 0)
+        Engine::Debug::Log("Removed " + std::to_string(removed) + " unfinished save file(s) of " + path +
+                           " left by an earlier run that was stopped while saving");
+    return removed;
+}
 
 std::string StoreFile::Folder(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -31,6 +71,7 @@ std::string StoreFile::Folder(const std::string& path) {
 
 bool StoreFile::Load(const std::string& path, const DES& des, const std::string& keyText, const std::string& what,
                      const std::function<bool(std::string_view json)>& readJson) {
+    RemoveStaleTemporaries(path);
     if (!Engine::FileSystem::FileExists(path)) return true;
     const auto text = Engine::FileSystem::ReadAllText(path);
     if (!text) return SetAside(path, what, "cannot be read");

@@ -25,6 +25,11 @@ public:
     static bool Write(const std::string& path, const DES& des, const std::string& keyText, const std::string& json,
                       const std::string& what);
 
+    // Removes what writes of the file at `path` left when the game was killed inside them: the hidden
+    // temporaries ".<name>.tmp<process>-<n>" beside it whose process is no longer running. Load calls it, so
+    // each start clears what the last run left. Returns how many were removed.
+    static int RemoveStaleTemporaries(const std::string& path);
+
     // The folder part of a path ("a/b/c.json" -> "a/b").
     static std::string Folder(const std::string& path);
 };
