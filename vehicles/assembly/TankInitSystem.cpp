@@ -26,6 +26,7 @@
 #include "foundation/shaders/AssetShaderManager.h"
 #include "foundation/startup/StaticResourcesReferences.h"
 #include "foundation/state/GameEventManager.h"
+#include "foundation/state/StateLayers.h"
 #include "foundation/stores/CommonDataManager.h"
 #include "vehicles/assembly/VehicleDataValidator.h"
 #include "vehicles/assembly/VehicleExternalTextData.h"
@@ -624,6 +625,11 @@ void TankInitSystem::OnDestroy() {
     if (gInputHolder && gInputHolder.get() != this) return;
     if (auto input = SharedInput()) input->Disable();
     if (gInputHolder.get() == this) gInputHolder = nullptr;
+}
+
+namespace {
+const Engine::GameStateRegistrar kPlayerGameDataState{"PlayerGameData", {kVehiclesStateLayer, 0},
+                                                      &PlayerGameData::Reset};
 }
 
 }  // namespace Halvorn::Core

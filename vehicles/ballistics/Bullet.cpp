@@ -13,6 +13,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "foundation/pool/PoolManager.h"
+#include "foundation/state/StateLayers.h"
 #include "vehicles/assembly/BaseInitSystem.h"
 #include "vehicles/ballistics/BaseFireSystem.h"
 #include "vehicles/ballistics/BoxMullerSampling.h"
@@ -284,6 +285,10 @@ void Bullet::Explode() {
         else tracer->SetActive(false);
     }
     Engine::Destroy(entity());
+}
+
+namespace {
+const Engine::GameStateRegistrar kBulletState{"Bullet", {kVehiclesStateLayer, 0}, &Bullet::ResetStatics};
 }
 
 }  // namespace Halvorn::Core

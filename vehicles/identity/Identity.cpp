@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/startup/StaticResourcesReferences.h"
 #include "foundation/state/GameDataManager.h"
+#include "foundation/state/StateLayers.h"
 #include "vehicles/assembly/BaseInitSystem.h"
 #include "vehicles/assembly/TankInitSystem.h"
 
@@ -264,6 +265,10 @@ void Identity::ResetStatics() {
     GlobalTeamList.clear();
     GlobalTeamAList.clear();
     GlobalTeamBList.clear();
+}
+
+namespace {
+const Engine::GameStateRegistrar kIdentityState{"Identity", {kVehiclesStateLayer, 0}, &Identity::ResetStatics};
 }
 
 }  // namespace Halvorn::Core

@@ -5,6 +5,7 @@
 #include "engine/render/LODGroup.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Entity.h"
+#include "foundation/state/StateLayers.h"
 #include "vehicles/assembly/BaseInitSystem.h"
 
 #include <algorithm>
@@ -147,6 +148,10 @@ Engine::Routine LODManger::Replace() {
 
     if (LODMeshes) Engine::Destroy(LODMeshes.get());
     isFree = true;
+}
+
+namespace {
+const Engine::GameStateRegistrar kLODMangerState{"LODManger", {kVehiclesStateLayer, 0}, &LODManger::ResetStatics};
 }
 
 }  // namespace Halvorn::Core
