@@ -34,24 +34,33 @@
 #include "engine/scene/Time.h"
 #include "engine/services/AdvertService.h"
 #include "engine/services/AnalyticsService.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Gui.h"
 #include "engine/ui/GuiBackend.h"
 #include "engine/ui/GuiRecorder.h"
 #include "engine/ui/Screen.h"
 #include "foundation/ads/ADUtility.h"
 #include "foundation/bundles/AssetBundleManager.h"
+#include "foundation/controls/DragCustom.h"
 #include "foundation/controls/uGUI_ControllorSetting.h"
 #include "foundation/localization/uGUI_Localization.h"
+#include "foundation/mods/ScriptableModManager.h"
 #include "foundation/pool/PoolManager.h"
 #include "foundation/service/SupportDevManager.h"
 #include "foundation/settings/uGUI_QualitySetting.h"
+#include "foundation/startup/StartUp.h"
 #include "foundation/state/GameDataManager.h"
 #include "foundation/state/GameEventManager.h"
+#include "foundation/touch/MobileCameraBar.h"
 #include "foundation/touch/MouseLockModule.h"
 #include "vehicles/assembly/TankInitSystem.h"
 #include "vehicles/ballistics/Bullet.h"
+#include "vehicles/ballistics/BulletSound.h"
+#include "vehicles/fire/SPGCamera.h"
 #include "vehicles/identity/Identity.h"
 #include "vehicles/look/CrewVoiceManager.h"
 #include "vehicles/look/LODManger.h"
+#include "vehicles/player/PlayerState.h"
 
 #include <algorithm>
 #include <atomic>
@@ -210,6 +219,10 @@ const std::vector<Row>& Rows() {
          [](Scratch&) { return Cursor::lockState() == CursorLockMode::None && Cursor::visible(); }},
         {"Engine::Url", [](Scratch&) { Url::Open("https://example.org/left-over"); },
          [](Scratch&) { return Url::Opened().empty(); }},
+        {"Engine::GUI", [](Scratch&) { GUI::color = Color::Yellow(); },
+         [](Scratch&) { return GUI::color == Color::White(); }},
+        {"Engine::EventSystem", [](Scratch&) { EventSystem::Current().PointerDown(7, Vector2(10.0f, 10.0f)); },
+         [](Scratch&) { return EventSystem::Current().Pointer(7) == nullptr; }},
         {"Engine::Application", [](Scratch&) { Application::SetTargetFrameRate(30); },
          [](Scratch&) { return Application::targetFrameRate() == -1; }},
         // The foundation's hubs.
@@ -244,6 +257,21 @@ const std::vector<Row>& Rows() {
          [](Scratch&) { return !HC::MouseLockModule::isHideMode && !HC::MouseLockModule::isForceShow; }},
         {"uGUI_ControllorSetting", [](Scratch&) { HC::uGUI_ControllorSetting::controlSetting.NormalSensity = 4.0f; },
          [](Scratch&) { return HC::uGUI_ControllorSetting::controlSetting.NormalSensity == 1.0f; }},
+        {"DragCustom", [](Scratch&) { HC::DragCustom::OnPlayerModifyPos.Add([] {}); },
+         [](Scratch&) { return !HC::DragCustom::OnPlayerModifyPos.HasSubscribers(); }},
+        {"MobileCameraBar",
+         [](Scratch&) {
+             HC::MobileCameraBar::vehicleCameraInput.Add([](Vector2) {});
+             HC::MobileCameraBar::flightCameraInput.Add([](Vector2) {});
+         },
+         [](Scratch&) {
+             return !HC::MobileCameraBar::vehicleCameraInput.HasSubscribers() &&
+                    !HC::MobileCameraBar::flightCameraInput.HasSubscribers();
+         }},
+        {"ScriptableModManager", [](Scratch&) { HC::ScriptableModManager::OnVehicleLoaded.Add([](int) {}); },
+         [](Scratch&) { return !HC::ScriptableModManager::OnVehicleLoaded.HasSubscribers(); }},
+        {"StartUp", [](Scratch&) { HC::StartUp::OnVehicleCacheLoaded.Add([] {}); },
+         [](Scratch&) { return !HC::StartUp::OnVehicleCacheLoaded.HasSubscribers(); }},
         // The vehicles' hubs.
         {"Identity", [](Scratch&) { HC::Identity::GlobalTeamList.push_back(nullptr); },
          [](Scratch&) { return HC::Identity::GlobalTeamList.empty(); }},
@@ -252,6 +280,16 @@ const std::vector<Row>& Rows() {
         {"LODManger", [](Scratch&) { HC::LODManger::isFree = false; }, [](Scratch&) { return HC::LODManger::isFree; }},
         {"Bullet", [](Scratch&) { HC::Bullet::OnHitTerrain.Add([](HC::TerrainManager*, Vector3, float) {}); },
          [](Scratch&) { return !HC::Bullet::OnHitTerrain.HasSubscribers(); }},
+        {"SPGCamera", [](Scratch&) { HC::SPGCamera::CameraToggleGodView.Add([](bool) {}); },
+         [](Scratch&) { return !HC::SPGCamera::CameraToggleGodView.HasSubscribers(); }},
+        {"PlayerState", [](Scratch&) { HC::PlayerState::UIs.emplace_back(Entity::Create("battle UI")); },
+         [](Scratch&) { return HC::PlayerState::UIs.empty(); }},
+        {"BulletSound",
+         [](Scratch&) {
+             HC::BulletSound::listener = Ref<AudioListener>(Entity::Create("ears")->AddComponent<AudioListener>());
+         },
+         // Found again in the next world, never kept from the last.
+         [](Scratch&) { return !HC::BulletSound::listener.WasSet(); }},
         {"PlayerGameData",
          [](Scratch&) {
              HC::PlayerGameData::playerCamera = Ref<Camera>(Entity::Create("player camera")->AddComponent<Camera>());

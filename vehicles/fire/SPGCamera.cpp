@@ -4,6 +4,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Time.h"
+#include "foundation/state/StateLayers.h"
 
 #include <algorithm>
 
@@ -108,5 +109,9 @@ void SPGCamera::Unsubscribe() {
 void SPGCamera::OnDestroy() { Unsubscribe(); }
 
 void SPGSlider::OnDrag(Engine::PointerEventData& e) { ElevationChanged(e.delta.y); }
+
+namespace {
+const Engine::GameStateRegistrar kSPGCameraState{"SPGCamera", {kVehiclesStateLayer, 0}, &SPGCamera::CleanAction};
+}
 
 }  // namespace Halvorn::Core

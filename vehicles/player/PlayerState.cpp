@@ -24,6 +24,7 @@
 #include "foundation/pool/PoolManager.h"
 #include "foundation/state/GameDataManager.h"
 #include "foundation/state/GameEventManager.h"
+#include "foundation/state/StateLayers.h"
 #include "vehicles/assembly/TankInitSystem.h"
 #include "vehicles/ballistics/BaseFireSystem.h"
 #include "vehicles/ballistics/HitBox.h"
@@ -470,6 +471,11 @@ void PlayerState::ToggleUIRoots() {
         UpdataGameNote(uGUI_Localsize::GetContent("ShowUI"));
         ShowUIRoot = true;
     }
+}
+
+namespace {
+const Engine::GameStateRegistrar kPlayerStateState{"PlayerState", {kVehiclesStateLayer, 0},
+                                                   [] { PlayerState::UIs.clear(); }};
 }
 
 }  // namespace Halvorn::Core
