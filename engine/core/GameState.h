@@ -50,8 +50,10 @@ public:
     static std::vector<std::string> Names();
 };
 
-// Registers a hub at namespace scope: `static const Engine::GameStateRegistrar kReg{"Name", {layer, step}, &Reset};`
-// beside the hub's definition. It sits in the hub's own object file, so it is linked whenever the hub is.
+// Registers a hub beside its definition, in the hub's own .cpp:
+//     namespace { const Engine::GameStateRegistrar kHubState{"Hub", {layer, step}, &Hub::Reset}; }
+// Sitting in the hub's own object file, it is linked whenever the hub is (and a hub never linked has nothing to
+// reset); a captureless lambda serves where the hub has no reset function of its own.
 struct GameStateRegistrar {
     GameStateRegistrar(const char* name, GameState::Order order, GameState::ResetFn reset) {
         GameState::Register(name, order, reset);

@@ -1,5 +1,6 @@
-// Where each of the game's layers resets in the engine's registry of game-wide state: every layer one above the
-// one it builds on, so a battle's hubs are reset before the vehicles' ones they hold on to.
+// Where the foundation's hubs reset in the engine's registry of game-wide state: one layer above the engine. Each
+// layer built on the foundation numbers its own the same way, one above the layer it builds on, so a layer's hubs
+// are reset before those of the layers below that it holds on to.
 #pragma once
 
 #include "engine/core/GameState.h"
@@ -7,8 +8,5 @@
 namespace Halvorn::Core {
 
 inline constexpr int kFoundationStateLayer = Engine::GameState::kEngineLayer + 1;
-inline constexpr int kVehiclesStateLayer = kFoundationStateLayer + 1;
-inline constexpr int kBattlesStateLayer = kVehiclesStateLayer + 1;
-inline constexpr int kMultiplayerStateLayer = kBattlesStateLayer + 1;
 
 }  // namespace Halvorn::Core

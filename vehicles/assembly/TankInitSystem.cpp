@@ -26,7 +26,6 @@
 #include "foundation/shaders/AssetShaderManager.h"
 #include "foundation/startup/StaticResourcesReferences.h"
 #include "foundation/state/GameEventManager.h"
-#include "foundation/state/StateLayers.h"
 #include "foundation/stores/CommonDataManager.h"
 #include "vehicles/assembly/VehicleDataValidator.h"
 #include "vehicles/assembly/VehicleExternalTextData.h"
@@ -48,6 +47,7 @@
 #include "vehicles/sound/EngineSoundModule.h"
 #include "vehicles/player/PlayerState.h"
 #include "vehicles/state/VehicleState.h"
+#include "vehicles/state/VehiclesStateLayer.h"
 #include "vehicles/tracks/TrackSpring.h"
 #include "vehicles/tracks/TracksController.h"
 

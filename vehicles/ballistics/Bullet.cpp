@@ -13,13 +13,13 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "foundation/pool/PoolManager.h"
-#include "foundation/state/StateLayers.h"
 #include "vehicles/assembly/BaseInitSystem.h"
 #include "vehicles/ballistics/BaseFireSystem.h"
 #include "vehicles/ballistics/BoxMullerSampling.h"
 #include "vehicles/ballistics/BulletData.h"
 #include "vehicles/ballistics/HitBox.h"
 #include "vehicles/marks/VehicleDamageStickManager.h"
+#include "vehicles/state/VehiclesStateLayer.h"
 #include "vehicles/terrain/TerrainManager.h"
 
 #include <algorithm>

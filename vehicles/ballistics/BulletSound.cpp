@@ -5,7 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Entity.h"
-#include "foundation/state/StateLayers.h"
+#include "vehicles/state/VehiclesStateLayer.h"
 
 namespace Halvorn::Core {
 

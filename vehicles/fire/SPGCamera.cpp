@@ -4,7 +4,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Time.h"
-#include "foundation/state/StateLayers.h"
+#include "vehicles/state/VehiclesStateLayer.h"
 
 #include <algorithm>
 

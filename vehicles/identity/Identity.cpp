@@ -14,9 +14,9 @@
 #include "engine/ui/Text.h"
 #include "foundation/startup/StaticResourcesReferences.h"
 #include "foundation/state/GameDataManager.h"
-#include "foundation/state/StateLayers.h"
 #include "vehicles/assembly/BaseInitSystem.h"
 #include "vehicles/assembly/TankInitSystem.h"
+#include "vehicles/state/VehiclesStateLayer.h"
 
 #include <algorithm>
 

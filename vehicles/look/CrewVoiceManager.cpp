@@ -10,7 +10,7 @@
 #include "foundation/bundles/AssetBundleManager.h"
 #include "foundation/bundles/AssetRequestTask.h"
 #include "foundation/pool/PoolManager.h"
-#include "foundation/state/StateLayers.h"
+#include "vehicles/state/VehiclesStateLayer.h"
 
 namespace Halvorn::Core {
 

@@ -5,8 +5,8 @@
 #include "engine/render/LODGroup.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Entity.h"
-#include "foundation/state/StateLayers.h"
 #include "vehicles/assembly/BaseInitSystem.h"
+#include "vehicles/state/VehiclesStateLayer.h"
 
 #include <algorithm>
 #include <string>

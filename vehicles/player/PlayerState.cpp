@@ -24,7 +24,6 @@
 #include "foundation/pool/PoolManager.h"
 #include "foundation/state/GameDataManager.h"
 #include "foundation/state/GameEventManager.h"
-#include "foundation/state/StateLayers.h"
 #include "vehicles/assembly/TankInitSystem.h"
 #include "vehicles/ballistics/BaseFireSystem.h"
 #include "vehicles/ballistics/HitBox.h"
@@ -35,6 +34,7 @@
 #include "vehicles/fire/TurretController.h"
 #include "vehicles/identity/Identity.h"
 #include "vehicles/look/CrewVoiceManager.h"
+#include "vehicles/state/VehiclesStateLayer.h"
 
 #include <algorithm>
 #include <charconv>
