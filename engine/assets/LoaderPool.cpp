@@ -1,6 +1,8 @@
 // A bounded pool of loader threads, started on first use and joined at exit.
 #include "engine/assets/LoaderPool.h"
 
+#include "engine/core/GameState.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -80,5 +82,11 @@ Pool& ThePool() {
 
 void LoaderPool::Run(std::function<void()> job) { ThePool().Run(std::move(job)); }
 void LoaderPool::WaitIdle() { ThePool().WaitIdle(); }
+
+// A reset lets the loads still running finish, so nothing they deliver reaches the fresh world.
+namespace {
+const GameStateRegistrar kLoaderState{"Engine::LoaderPool", {GameState::kWorldLayer, GameState::kLoadersStep},
+                                      &LoaderPool::WaitIdle};
+}
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 // Listener registry and the global volume and pause.
 #include "engine/audio/AudioListener.h"
 
+#include "engine/core/GameState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -56,6 +57,11 @@ void AudioListener::OnEnable() {
 
 void AudioListener::OnDisable() {
     std::erase_if(Listeners(), [this](const Ref<AudioListener>& r) { return !r || r.get() == this; });
+}
+
+namespace {
+const GameStateRegistrar kListenerState{"Engine::AudioListener", {GameState::kEngineLayer, 0},
+                                        &AudioListener::ResetGlobals};
 }
 
 }  // namespace Engine

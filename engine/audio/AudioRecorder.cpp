@@ -3,6 +3,7 @@
 
 #include "engine/assets/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/GameState.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Time.h"
 
@@ -41,6 +42,11 @@ int AudioRecorder::Count(AudioEventKind kind, const std::string& clipName) {
     return static_cast<int>(std::count_if(ev.begin(), ev.end(), [&](const AudioEvent& e) {
         return e.kind == kind && (clipName.empty() || e.clipName == clipName);
     }));
+}
+
+namespace {
+const GameStateRegistrar kAudioRecorderState{"Engine::AudioRecorder", {GameState::kEngineLayer, 0},
+                                             &AudioRecorder::Reset};
 }
 
 }  // namespace Engine

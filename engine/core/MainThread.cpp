@@ -1,6 +1,7 @@
 // Queue of work posted to the main thread.
 #include "engine/core/MainThread.h"
 
+#include "engine/core/GameState.h"
 #include "engine/core/Log.h"
 
 #include <mutex>
@@ -45,5 +46,10 @@ void MainThread::Discard() {
 
 bool MainThread::IsMainThread() { return std::this_thread::get_id() == gMain; }
 void MainThread::SetMainThread() { gMain = std::this_thread::get_id(); }
+
+namespace {
+const GameStateRegistrar kMainThreadState{"Engine::MainThread", {GameState::kWorldLayer, GameState::kMainThreadStep},
+                                          &MainThread::Discard};
+}
 
 }  // namespace Engine

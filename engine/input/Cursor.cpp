@@ -1,6 +1,8 @@
 // The cursor's lock and visibility as the game asked for them.
 #include "engine/input/Cursor.h"
 
+#include "engine/core/GameState.h"
+
 namespace Engine {
 
 namespace {
@@ -16,6 +18,10 @@ void Cursor::SetVisible(bool visible) { gVisible = visible; }
 void Cursor::Reset() {
     gLock = CursorLockMode::None;
     gVisible = true;
+}
+
+namespace {
+const GameStateRegistrar kCursorState{"Engine::Cursor", {GameState::kEngineLayer, 0}, &Cursor::Reset};
 }
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 // The per-frame input step and the registry of live assets and rebinding operations.
 #include "engine/input/InputSystem.h"
 
+#include "engine/core/GameState.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/Gamepad.h"
 #include "engine/input/InputAction.h"
@@ -104,6 +105,10 @@ void InputSystem::Register(InputRebindingOperation* op) {
 void InputSystem::Unregister(InputRebindingOperation* op) {
     Drop(Operations(), op);
     if (!gInStep) Compact(Operations());
+}
+
+namespace {
+const GameStateRegistrar kInputState{"Engine::InputSystem", {GameState::kEngineLayer, 0}, &InputSystem::Reset};
 }
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 // Layer names: built-in ones plus the names content gives the game's layers.
 #include "engine/physics/LayerMask.h"
 
+#include "engine/core/GameState.h"
 #include "engine/core/Log.h"
 
 #include <array>
@@ -66,6 +67,10 @@ bool LayerMask::SetLayerName(int layer, std::string_view name) {
 void LayerMask::ResetNames() {
     gInit = false;
     Init();
+}
+
+namespace {
+const GameStateRegistrar kLayerMaskState{"Engine::LayerMask", {GameState::kEngineLayer, 0}, &LayerMask::ResetNames};
 }
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include "engine/physics/NavMesh.h"
 
 #include "engine/assets/Mesh.h"
+#include "engine/core/GameState.h"
 #include "engine/core/Log.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/NavMeshAgent.h"
@@ -783,6 +784,10 @@ void NavMeshObstacle::OnDisable() {
         Vector3 half = glm::abs(size) + Vector3(radius, height, radius);
         n.RebuildTilesAround(carvedAt_ - half, carvedAt_ + half);
     }
+}
+
+namespace {
+const GameStateRegistrar kNavMeshState{"Engine::NavMesh", {GameState::kEngineLayer, 0}, &NavMesh::Clear};
 }
 
 }  // namespace Engine

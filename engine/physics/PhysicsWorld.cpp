@@ -2,6 +2,7 @@
 // the collision and trigger reports.
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/GameState.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -1120,6 +1121,10 @@ void PhysicsWorldImpl::ProcessContacts() {
             }
         }
     }
+}
+
+namespace {
+const GameStateRegistrar kPhysicsWorldState{"Engine::PhysicsWorld", {GameState::kEngineLayer, 0}, &PhysicsWorld::Reset};
 }
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 // Browser launch through xdg-open, started directly with an argument list (no shell sees the address).
 #include "engine/platform/Url.h"
 
+#include "engine/core/GameState.h"
 #include "engine/core/Log.h"
 
 #include <cerrno>
@@ -90,6 +91,10 @@ std::vector<std::string> Url::Opened() {
 void Url::ClearOpened() {
     std::lock_guard<std::mutex> lock(gMutex);
     gOpened.clear();
+}
+
+namespace {
+const GameStateRegistrar kUrlState{"Engine::Url", {GameState::kEngineLayer, 0}, &Url::ClearOpened};
 }
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 // Graphics quality values with their checks.
 #include "engine/render/QualitySettings.h"
 
+#include "engine/core/GameState.h"
 #include "engine/core/Log.h"
 
 #include <cmath>
@@ -68,6 +69,11 @@ void QualitySettings::Reset() {
     gAniso = AnisotropicFiltering::Enable;
     gVSync = 1;
     gAntiAliasing = 0;
+}
+
+namespace {
+const GameStateRegistrar kQualityState{"Engine::QualitySettings", {GameState::kEngineLayer, 0},
+                                       &QualitySettings::Reset};
 }
 
 }  // namespace Engine

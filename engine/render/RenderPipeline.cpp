@@ -1,6 +1,7 @@
 // Culling, level-of-detail choice and the per-frame walk over the cameras.
 #include "engine/render/RenderPipeline.h"
 
+#include "engine/core/GameState.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Terrain.h"
 #include "engine/render/Camera.h"
@@ -256,6 +257,11 @@ void RenderPipeline::Reset() {
     S().backend = std::make_shared<NullRenderer>();
     S().stats = FrameStats{};
     S().lastFrame = -1;
+}
+
+namespace {
+const GameStateRegistrar kRenderPipelineState{"Engine::RenderPipeline", {GameState::kEngineLayer, 0},
+                                              &RenderPipeline::Reset};
 }
 
 }  // namespace Engine

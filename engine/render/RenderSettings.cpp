@@ -2,6 +2,7 @@
 #include "engine/render/RenderSettings.h"
 
 #include "engine/assets/SceneAsset.h"
+#include "engine/core/GameState.h"
 
 #include <cmath>
 
@@ -38,6 +39,11 @@ void RenderSettings::Reset() {
     fogEndDistance = 300.0f;
     ambientLight = Color(0.2f, 0.2f, 0.2f, 1.0f);
     ambientIntensity = 1.0f;
+}
+
+namespace {
+const GameStateRegistrar kRenderSettingsState{"Engine::RenderSettings", {GameState::kEngineLayer, 0},
+                                              &RenderSettings::Reset};
 }
 
 }  // namespace Engine

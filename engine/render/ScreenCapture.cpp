@@ -1,6 +1,7 @@
 // Screenshot requests, written through the render backend at the end of the frame.
 #include "engine/render/ScreenCapture.h"
 
+#include "engine/core/GameState.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderPipeline.h"
@@ -56,5 +57,10 @@ void ScreenCapture::WritePending() {
 }
 
 void ScreenCapture::Reset() { Pending().clear(); }
+
+namespace {
+const GameStateRegistrar kScreenCaptureState{"Engine::ScreenCapture", {GameState::kEngineLayer, 0},
+                                             &ScreenCapture::Reset};
+}
 
 }  // namespace Engine

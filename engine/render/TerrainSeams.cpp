@@ -1,6 +1,7 @@
 // The table of terrain neighbours and the heights along joined seams.
 #include "engine/render/TerrainSeams.h"
 
+#include "engine/core/GameState.h"
 #include "engine/physics/Terrain.h"
 #include "engine/physics/TerrainData.h"
 
@@ -61,6 +62,10 @@ float TerrainSeams::StitchedHeight(const Terrain& tile, const Neighbors& n, floa
 void TerrainSeams::Reset() {
     S().entries.clear();
     ++S().version;
+}
+
+namespace {
+const GameStateRegistrar kTerrainSeamsState{"Engine::TerrainSeams", {GameState::kEngineLayer, 0}, &TerrainSeams::Reset};
 }
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 #include "engine/render/TextureRegistry.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/core/GameState.h"
 
 #include <map>
 
@@ -47,6 +48,11 @@ void TextureRegistry::SetResolver(Resolver r) {
 void TextureRegistry::Clear() {
     S().registered.clear();
     S().answers.clear();
+}
+
+namespace {
+const GameStateRegistrar kTextureRegistryState{"Engine::TextureRegistry", {GameState::kEngineLayer, 0},
+                                               &TextureRegistry::Clear};
 }
 
 }  // namespace Engine

@@ -35,4 +35,6 @@ namespace Engine {
 // Deferred destroys whose time has come (end of frame).
 void ProcessDestroys();
 void ClearPendingDestroys();
+// Destroys asked for and not yet done (the reset test reads it).
+std::size_t PendingDestroyCount();
 }  // namespace Engine

@@ -1,6 +1,7 @@
 // Entity lifetime: creation, activation, component hooks, deferred destruction and look-ups across scenes.
 #include "engine/scene/Entity.h"
 
+#include "engine/core/GameState.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentSet.h"
@@ -339,6 +340,7 @@ void ProcessDestroys() {
 }
 
 void ClearPendingDestroys() { gPendingDestroys.clear(); }
+std::size_t PendingDestroyCount() { return gPendingDestroys.size(); }
 
 void DontDestroyOnLoad(Entity* e) {
     if (!e || !e->IsAlive()) return;
@@ -350,6 +352,13 @@ void DontDestroyOnLoad(Entity* e) {
     Scene* to = SceneManager::PersistentScene();
     if (from == to) return;
     to->AddRoot(from->TakeRoot(e));
+}
+
+namespace {
+const GameStateRegistrar kDestroyState{"Engine::PendingDestroys", {GameState::kWorldLayer, GameState::kDestroysStep},
+                                       &ClearPendingDestroys};
+const GameStateRegistrar kComponentState{"Engine::ComponentSet",
+                                         {GameState::kWorldLayer, GameState::kComponentsStep}, &ComponentSet::Clear};
 }
 
 }  // namespace Engine

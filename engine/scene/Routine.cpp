@@ -1,6 +1,7 @@
 // The routine scheduler: resumes suspended coroutines at the points of the frame their waits name.
 #include "engine/scene/Routine.h"
 
+#include "engine/core/GameState.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Time.h"
@@ -196,6 +197,11 @@ void Routines::Clear() {
     gRoutines.clear();
     for (auto& s : all)
         if (!s->running) Finish(*s);
+}
+
+namespace {
+const GameStateRegistrar kRoutineState{"Engine::Routines", {GameState::kWorldLayer, GameState::kRoutinesStep},
+                                       &Routines::Clear};
 }
 
 }  // namespace Engine

@@ -1,7 +1,7 @@
 // The frame loop.
 #include "engine/scene/Runtime.h"
 
-#include "engine/assets/LoaderPool.h"
+#include "engine/core/GameState.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/scene/Component.h"
@@ -31,23 +31,22 @@ template <class F> void Dispatch(unsigned char hook, F&& call) {
         }
     });
 }
-}  // namespace
 
-void Runtime::Reset() {
-    // Loads still running belong to the world being torn down: let them finish and drop their completions, so
-    // nothing they would deliver (or log) reaches the fresh world.
-    LoaderPool::WaitIdle();
-    MainThread::Discard();
-    Routines::Clear();
-    SceneManager::Reset();
-    ClearPendingDestroys();
-    ComponentSet::Clear();
-    Time::Reset();
+void ResetFrameLoop() {
     gAccumulator = 0.0;
     gFixedSteps = 0;
     gQuit = false;
     gExit = 0;
 }
+
+const GameStateRegistrar kFrameLoopState{"Engine::Runtime", {GameState::kWorldLayer, GameState::kFrameLoopStep},
+                                         &ResetFrameLoop};
+
+}  // namespace
+
+// The world first (loads finish, posted work goes, routines, scenes, components, the clock), then every hub
+// layer by layer from the top down: the order is the registry's.
+void Runtime::Reset() { GameState::ResetAll(); }
 
 void Runtime::Frame(float unscaledDt) {
     MainThread::SetMainThread();

@@ -10,8 +10,10 @@ namespace Engine {
 
 class Runtime {
 public:
-    // Resets the clock, scenes, routines and components (for tests and a fresh start). Loads still running are
-    // waited for and what they would deliver is dropped.
+    // Everything game-wide back to program start (tests, a fresh start, a server's next match): the clock, scenes,
+    // routines and components, then every hub registered with GameState. Loads still running are waited for and
+    // what they would deliver is dropped. Registered types, paths and the platform stay; what start-up puts into
+    // the hubs (layer names, the renderer, key maps) is put there again by the next start-up.
     static void Reset();
     // Runs one frame of `unscaledDt` seconds.
     static void Frame(float unscaledDt);

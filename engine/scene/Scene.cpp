@@ -1,6 +1,7 @@
 // Open scenes, the persistent scene and scene loading by name.
 #include "engine/scene/Scene.h"
 
+#include "engine/core/GameState.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Entity.h"
 
@@ -143,6 +144,11 @@ void SceneManager::Reset() {
     gActive.reset();
     gPersistent.reset();
     gSceneLoaded.Clear();
+}
+
+namespace {
+const GameStateRegistrar kSceneState{"Engine::SceneManager", {GameState::kWorldLayer, GameState::kScenesStep},
+                                     &SceneManager::Reset};
 }
 
 }  // namespace Engine

@@ -1,6 +1,8 @@
 // State of the game clock.
 #include "engine/scene/Time.h"
 
+#include "engine/core/GameState.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -56,5 +58,9 @@ void Time::BeginFrame(float unscaledDt) {
 
 void Time::SetInFixedStep(bool on) { gInFixed = on; }
 void Time::AdvanceFixedTime() { gFixedTime += kFixedStep; }
+
+namespace {
+const GameStateRegistrar kTimeState{"Engine::Time", {GameState::kWorldLayer, GameState::kTimeStep}, &Time::Reset};
+}
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 // The local video-advert service: ready placements come from settings or tests, shows are logged and recorded.
 #include "engine/services/AdvertService.h"
 
+#include "engine/core/GameState.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 
@@ -92,6 +93,10 @@ void AdvertService::Reset() {
     const int next = s.generation + 1;
     s = State{};
     s.generation = next;
+}
+
+namespace {
+const GameStateRegistrar kAdvertState{"Engine::AdvertService", {GameState::kEngineLayer, 0}, &AdvertService::Reset};
 }
 
 }  // namespace Engine

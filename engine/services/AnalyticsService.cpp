@@ -1,6 +1,7 @@
 // The local analytics service: events are logged by name and kept in memory.
 #include "engine/services/AnalyticsService.h"
 
+#include "engine/core/GameState.h"
 #include "engine/core/Log.h"
 
 #include <mutex>
@@ -55,6 +56,11 @@ std::vector<AnalyticsService::Event> AnalyticsService::Events() {
 void AnalyticsService::Clear() {
     std::lock_guard<std::mutex> lock(gMutex);
     gEvents.clear();
+}
+
+namespace {
+const GameStateRegistrar kAnalyticsState{"Engine::AnalyticsService", {GameState::kEngineLayer, 0},
+                                         &AnalyticsService::Clear};
 }
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 // Pointer routing: raycast, hover enter and exit, press, drag past a threshold, release and click.
 #include "engine/ui/EventSystem.h"
 
+#include "engine/core/GameState.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Entity.h"
@@ -257,6 +258,11 @@ void EventSystem::SetSelected(Entity* e) {
 void EventSystem::Reset() {
     pointers_.clear();
     selected_.reset();
+}
+
+namespace {
+const GameStateRegistrar kEventSystemState{"Engine::EventSystem", {GameState::kEngineLayer, 0},
+                                           [] { EventSystem::Current().Reset(); }};
 }
 
 }  // namespace Engine

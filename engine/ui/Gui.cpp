@@ -2,6 +2,7 @@
 // rectangles in one pass. The state follows the frame loop's GUI pass.
 #include "engine/ui/Gui.h"
 
+#include "engine/core/GameState.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/GuiBackend.h"
@@ -355,6 +356,11 @@ void GUILayout::EndScrollView() {
         GUI::backend().Submit(c);
     }
     EndGroup(GroupKind::ScrollView);
+}
+
+// The colour a previous run left on the GUI does not tint the next one.
+namespace {
+const GameStateRegistrar kGuiState{"Engine::GUI", {GameState::kEngineLayer, 0}, [] { GUI::color = Color::White(); }};
 }
 
 }  // namespace Engine

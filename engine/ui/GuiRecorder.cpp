@@ -1,6 +1,7 @@
 // The headless GUI backend.
 #include "engine/ui/GuiRecorder.h"
 
+#include "engine/core/GameState.h"
 #include "engine/ui/Gui.h"
 
 #include <algorithm>
@@ -40,5 +41,9 @@ void GuiRecorder::PressNextButton(std::string text) {
 }
 
 void GuiRecorder::Reset() { Default().Clear(); }
+
+namespace {
+const GameStateRegistrar kGuiRecorderState{"Engine::GuiRecorder", {GameState::kEngineLayer, 0}, &GuiRecorder::Reset};
+}
 
 }  // namespace Engine

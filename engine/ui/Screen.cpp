@@ -1,6 +1,7 @@
 // The screen size every canvas and the immediate GUI lay themselves out in.
 #include "engine/ui/Screen.h"
 
+#include "engine/core/GameState.h"
 #include "engine/core/Log.h"
 
 #include <cmath>
@@ -48,6 +49,10 @@ void Screen::Reset() {
     gHeight = kHeadlessHeight;
     gDpi = kHeadlessDpi;
     gFullScreen = true;
+}
+
+namespace {
+const GameStateRegistrar kScreenState{"Engine::Screen", {GameState::kEngineLayer, 0}, &Screen::Reset};
 }
 
 }  // namespace Engine

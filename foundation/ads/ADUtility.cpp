@@ -6,6 +6,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/serial/Json.h"
 #include "engine/services/AdvertService.h"
+#include "foundation/state/StateLayers.h"
 
 #include <optional>
 #include <vector>
@@ -63,6 +64,10 @@ void ADUtility::ResetStatics() {
     initialized = false;
     gameId = kDefaultGameId;
     Engine::AdvertService::Reset();
+}
+
+namespace {
+const Engine::GameStateRegistrar kADUtilityState{"ADUtility", {kFoundationStateLayer, 0}, &ADUtility::ResetStatics};
 }
 
 }  // namespace Halvorn::Core

@@ -8,6 +8,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
+#include "foundation/state/StateLayers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -234,6 +235,11 @@ void AssetLoader::Init() {
         self->StartRoutine(AssetBundleManager::AssetBundleLoop());
         AssetLoader::OnInitialized.Invoke();
     }));
+}
+
+namespace {
+const Engine::GameStateRegistrar kAssetBundleManagerState{"AssetBundleManager", {kFoundationStateLayer, 0},
+                                                          &AssetBundleManager::ResetStatics};
 }
 
 }  // namespace Halvorn::Core

@@ -4,6 +4,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/state/StateLayers.h"
 #include "foundation/stores/CommonDataManager.h"
 
 namespace Halvorn::Core {
@@ -72,5 +73,10 @@ void DragCustom::OnDrag(Engine::PointerEventData& e) {
 }
 
 void DragCustom::OnPointerUp(Engine::PointerEventData& e) { onClicked.Invoke(); }
+
+namespace {
+const Engine::GameStateRegistrar kDragCustomState{"DragCustom", {kFoundationStateLayer, 0},
+                                                  [] { DragCustom::OnPlayerModifyPos.Clear(); }};
+}
 
 }  // namespace Halvorn::Core

@@ -16,6 +16,7 @@
 #include "foundation/controls/DragCustom.h"
 #include "foundation/input/GameControl.h"
 #include "foundation/startup/StaticResourcesReferences.h"
+#include "foundation/state/StateLayers.h"
 #include "foundation/stores/CommonDataManager.h"
 
 #include <algorithm>
@@ -310,6 +311,12 @@ void uGUI_ControllorSetting::OnRebindFinished(Engine::InputRebindingOperation& o
     const auto& bindings = action->bindings();
     if (allCompositeParts && index + 1 < static_cast<int>(bindings.size()) && bindings[index + 1].isPartOfComposite)
         PerformInteractiveRebind(action, index + 1, true);
+}
+
+// The live control settings go back to the program-start defaults until the settings store reads them again.
+namespace {
+const Engine::GameStateRegistrar kControlSettingState{"uGUI_ControllorSetting", {kFoundationStateLayer, 0},
+                                                      [] { uGUI_ControllorSetting::controlSetting = {}; }};
 }
 
 }  // namespace Halvorn::Core

@@ -6,6 +6,7 @@
 #include "engine/platform/SystemLanguage.h"
 #include "foundation/localization/TextHelper.h"
 #include "foundation/settings/uGUI_QualitySetting.h"
+#include "foundation/state/StateLayers.h"
 
 namespace Halvorn::Core {
 
@@ -82,6 +83,11 @@ void uGUI_Localization::ResetStatics() {
     Loaded = false;
     onLangLoaded.Clear();
     Instance = nullptr;
+}
+
+namespace {
+const Engine::GameStateRegistrar kuGUI_LocalizationState{"uGUI_Localization", {kFoundationStateLayer, 0},
+                                                         &uGUI_Localization::ResetStatics};
 }
 
 }  // namespace Halvorn::Core

@@ -27,9 +27,15 @@ struct ModCacheTest : ModTest::ModTestFixture {
         uGUI_QualitySetting::graphic.isQuickMod = true;
     }
     ModCacheManager& cache() { return AssetBundleManager::modCacheManager; }
+    // A restart of the game: the player's graphic settings come back from their store, everything else is new.
+    void Restart() {
+        const GraphicSetting settings = uGUI_QualitySetting::graphic;
+        Fresh();
+        uGUI_QualitySetting::graphic = settings;
+    }
     // A start as the game makes it: the cache file first, then the scan.
     void StartWithCache() {
-        Fresh();
+        Restart();
         if (uGUI_QualitySetting::graphic.IsCompressVehicleMods()) cache().LoadFile();
         Start();
     }
@@ -164,7 +170,7 @@ TEST_F(ModCacheTest, OnlyACachedVehicleLosesItsThumbnail) {
     for (bool on : {false, true}) {
         SCOPED_TRACE(on ? "setting on" : "setting off");
         uGUI_QualitySetting::graphic.isQuickMod = on;
-        Fresh();
+        Restart();
         auto info = std::make_shared<VehicleInfo>();
         info->vehicleName = "Mod A";
         info->thumbnail = std::make_shared<Engine::Sprite>();

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "foundation/mods/AddOnInterface.h"
 #include "foundation/mods/AddOnModule.h"
+#include "foundation/state/StateLayers.h"
 
 #include <chrono>
 #include <cstring>
@@ -203,6 +204,11 @@ void ScriptableModManager::ReleaseAddOns() {
     OnNewSceneLoaded.Clear();
     // Instances go before their modules are closed: each holds its module.
     instances_.clear();
+}
+
+namespace {
+const Engine::GameStateRegistrar kScriptableModManagerState{"ScriptableModManager", {kFoundationStateLayer, 0},
+                                                            [] { ScriptableModManager::OnVehicleLoaded.Clear(); }};
 }
 
 }  // namespace Halvorn::Core

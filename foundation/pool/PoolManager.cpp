@@ -7,6 +7,7 @@
 #include "engine/scene/Routine.h"
 #include "foundation/bundles/AssetBundleManager.h"
 #include "foundation/pool/ExternalPoolResourceManager.h"
+#include "foundation/state/StateLayers.h"
 
 #include <algorithm>
 
@@ -167,6 +168,11 @@ Engine::Entity* PoolManager::CreateObject(const std::string& spawnName, const En
 void PoolManager::ResetStatics() {
     Instance = nullptr;
     caches.clear();
+}
+
+namespace {
+const Engine::GameStateRegistrar kPoolManagerState{"PoolManager", {kFoundationStateLayer, 0},
+                                                   &PoolManager::ResetStatics};
 }
 
 }  // namespace Halvorn::Core

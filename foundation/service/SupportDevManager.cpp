@@ -7,6 +7,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/ui/Button.h"
 #include "foundation/localization/uGUI_Localization.h"
+#include "foundation/state/StateLayers.h"
 #include "foundation/stores/AchievementManager.h"
 
 namespace Halvorn::Core {
@@ -40,6 +41,11 @@ void SupportDevManager::Start() {
             if (self && self->uiComponent.supportCNBar) self->uiComponent.supportCNBar->SetActive(false);
         });
     notifiedPlayer = true;
+}
+
+namespace {
+const Engine::GameStateRegistrar kSupportDevManagerState{"SupportDevManager", {kFoundationStateLayer, 0},
+                                                         &SupportDevManager::ResetStatics};
 }
 
 }  // namespace Halvorn::Core

@@ -27,6 +27,7 @@
 #include "foundation/settings/SafeFileName.h"
 #include "foundation/shaders/AssetShaderManager.h"
 #include "foundation/sights/UserSightData.h"
+#include "foundation/state/StateLayers.h"
 #include "foundation/stores/CommonDataManager.h"
 
 #include <charconv>
@@ -353,6 +354,11 @@ void uGUI_QualitySetting::ResetStatics() {
     OnInitialized.Clear();
     CurrentSightData = {};
     OnCameraHeightChanged.Clear();
+}
+
+namespace {
+const Engine::GameStateRegistrar kuGUI_QualitySettingState{"uGUI_QualitySetting", {kFoundationStateLayer, 0},
+                                                           &uGUI_QualitySetting::ResetStatics};
 }
 
 }  // namespace Halvorn::Core

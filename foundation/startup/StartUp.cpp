@@ -17,6 +17,7 @@
 #include "foundation/catalogue/MapData.h"
 #include "foundation/catalogue/MapDataManager.h"
 #include "foundation/startup/ITutorialSceneManager.h"
+#include "foundation/state/StateLayers.h"
 #include "foundation/stores/CommonDataManager.h"
 #include "foundation/mods/ModCacheManager.h"
 #include "foundation/settings/uGUI_QualitySetting.h"
@@ -193,6 +194,11 @@ void StartUp::StartUpTutorial() {
 void StartUp::OnDestroy() {
     if (subscribed_) Debug::Unsubscribe(logToken_);
     subscribed_ = false;
+}
+
+namespace {
+const Engine::GameStateRegistrar kStartUpState{"StartUp", {kFoundationStateLayer, 0},
+                                               [] { StartUp::OnVehicleCacheLoaded.Clear(); }};
 }
 
 }  // namespace Halvorn::Core

@@ -1,6 +1,8 @@
 // Static events about vehicles.
 #include "foundation/state/GameEventManager.h"
 
+#include "foundation/state/StateLayers.h"
+
 namespace Halvorn::Core {
 
 Engine::Event<BaseInitSystem*> GameEventManager::onNewVehicleSpawned;
@@ -11,6 +13,11 @@ void GameEventManager::ResetActions() {
     onNewVehicleSpawned.Clear();
     onNewVehicleDestroyed.Clear();
     onPlayerVehicleDestroyed.Clear();
+}
+
+namespace {
+const Engine::GameStateRegistrar kGameEventManagerState{"GameEventManager", {kFoundationStateLayer, 0},
+                                                        &GameEventManager::ResetActions};
 }
 
 }  // namespace Halvorn::Core

@@ -2,6 +2,7 @@
 #include "foundation/touch/MobileCameraBar.h"
 
 #include "engine/ui/Screen.h"
+#include "foundation/state/StateLayers.h"
 
 namespace Halvorn::Core {
 
@@ -33,6 +34,13 @@ void MobileCameraBar::OnEndDrag(Engine::PointerEventData& e) {
 void MobileCameraBar::OnDisable() {
     // A bar hidden mid-drag never hears that drag end.
     currentTouchID = -1;
+}
+
+namespace {
+const Engine::GameStateRegistrar kMobileCameraBarState{"MobileCameraBar", {kFoundationStateLayer, 0}, [] {
+    MobileCameraBar::vehicleCameraInput.Clear();
+    MobileCameraBar::flightCameraInput.Clear();
+}};
 }
 
 }  // namespace Halvorn::Core

@@ -6,6 +6,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/Entity.h"
 #include "foundation/controls/uGUI_ControllorSetting.h"
+#include "foundation/state/StateLayers.h"
 
 namespace Halvorn::Core {
 
@@ -61,6 +62,14 @@ void MouseLockModule::ApplyCursor() {
         Engine::Cursor::SetLockState(Engine::CursorLockMode::None);
         Engine::Cursor::SetVisible(true);
     }
+}
+
+// The lock mode is the player's choice of this run; the module itself leaves with the world.
+namespace {
+const Engine::GameStateRegistrar kMouseLockModuleState{"MouseLockModule", {kFoundationStateLayer, 0}, [] {
+    MouseLockModule::isHideMode = false;
+    MouseLockModule::isForceShow = false;
+}};
 }
 
 }  // namespace Halvorn::Core

@@ -47,16 +47,11 @@ struct BattleMapTerrainTest : TestSupport::GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         Engine::PhysicsWorld::Reset();
-        Engine::NavMesh::Clear();
         NameGameLayers();
-        Bullet::ResetStatics();
     }
     void TearDown() override {
-        Engine::NavMesh::Clear();
         for (const BattleMap& m : kMaps) Engine::SceneManager::UnregisterScene(m.scene);
-        Bullet::ResetStatics();
-        Engine::PhysicsWorld::Reset();
-        GameFixture::TearDown();
+        GameFixture::TearDown();  // the nav mesh, the shell events and the physics world with the rest
     }
 
     bool Open(const BattleMap& map) {

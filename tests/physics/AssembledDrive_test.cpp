@@ -47,25 +47,13 @@ struct AssembledDriveTest : AssetQueueTestFixture {
                 if (Engine::LayerMask::LayerToName(layer).empty() &&
                     Engine::LayerMask::SetLayerName(layer, "VehicleRig"))
                     break;
-        GameEventManager::ResetActions();
-        Identity::ResetStatics();
-        PlayerGameData::Reset();
-        uGUI_QualitySetting::ResetStatics();
-        PlayerState::UIs.clear();
         for (const auto& f : fs::directory_iterator(SampleDriveRig::GameDir() / "packages"))
             fs::copy(f.path(), packages() / f.path().filename(), fs::copy_options::overwrite_existing);
         Engine::Entity::Create("AssetLoader")->AddComponent<AssetLoader>()->Init();
         SampleDriveRig::MakeFlatGround()->entity()->layer = Engine::LayerMask::NameToLayer("Terrian");
     }
-    void TearDown() override {
-        GameEventManager::ResetActions();
-        PlayerGameData::Reset();
-        uGUI_QualitySetting::ResetStatics();
-        PlayerState::UIs.clear();
-        AssetQueueTestFixture::TearDown();
-        Identity::ResetStatics();
-        Engine::PhysicsWorld::Reset();
-    }
+    // The fixture's reset takes every hub (events, the team lists, the player's refs, the physics world) back.
+    void TearDown() override { AssetQueueTestFixture::TearDown(); }
 
     // The player's vehicle as a spawner makes it, settled on its suspension with the idle brake on. The drive
     // demands are the test's: the keyboard path is played in the vehicle test scene.

@@ -40,7 +40,6 @@ struct VehicleDrive : ::testing::Test {
 
     void SetUp() override {
         Runtime::Reset();
-        PhysicsWorld::Reset();
         // 256 m of gentle hills, up to 2 m high.
         auto data = std::make_shared<TerrainData>();
         data->SetHeightmapResolution(257);
@@ -78,10 +77,7 @@ struct VehicleDrive : ::testing::Test {
                 if (z > 0) driver->front.push_back(w);
             }
     }
-    void TearDown() override {
-        Runtime::Reset();
-        PhysicsWorld::Reset();
-    }
+    void TearDown() override { Runtime::Reset(); }
     float Heading() const {
         Vector3 f = body->transform().forward();
         return std::atan2(f.x, f.z) * Math::Rad2Deg;

@@ -65,7 +65,6 @@ struct EngineHooksTest : TestSupport::GameFixture {
     }
     void TearDown() override {
         ClearHooks();
-        Engine::TerrainSeams::Reset();
         GameFixture::TearDown();
     }
 };

@@ -12,11 +12,6 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
-#include "foundation/bundles/AssetBundleManager.h"
-#include "foundation/localization/uGUI_Localization.h"
-#include "foundation/settings/uGUI_QualitySetting.h"
-#include "foundation/state/GameDataManager.h"
-#include "foundation/state/GameEventManager.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -32,9 +27,8 @@ void GameFixture::SetUp() {
     ASSERT_NE(game, nullptr) << "HALVORN_GAME_DIR is set by ctest";
     fs::copy(fs::path(game) / "halvorn_Data", install / "halvorn_Data", fs::copy_options::recursive);
     fs::copy(fs::path(game) / "packages", install / "packages", fs::copy_options::recursive);
+    // Every registered hub back to program start, as a new run would have it.
     Engine::Runtime::Reset();
-    ResetGameStatics();
-    Halvorn::Core::GameEventManager::ResetActions();
     Engine::Platform::SetCurrent(Engine::RuntimePlatform::LinuxPlayer);
     Engine::Paths::SetDataPath(dataDir());
     Engine::Paths::SetPersistentDataPath(playerDir());
@@ -44,16 +38,8 @@ void GameFixture::SetUp() {
     Halvorn::InstallEngineHooks(false);
 }
 
-void GameFixture::ResetGameStatics() {
-    Halvorn::Core::AssetBundleManager::ResetStatics();
-    Halvorn::Core::GameDataManager::ResetStatics();
-    Halvorn::Core::uGUI_Localization::ResetStatics();
-    Halvorn::Core::uGUI_QualitySetting::ResetStatics();
-}
-
 void GameFixture::TearDown() {
     Engine::Runtime::Reset();
-    ResetGameStatics();
     Engine::SceneManager::SetFallbackBuilder(nullptr);
     Engine::Paths::Reset();
     Engine::Platform::Reset();

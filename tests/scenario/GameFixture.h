@@ -17,8 +17,6 @@ protected:
     std::string playerDir() const { return (install / "player").string(); }
 
     void SetUp() override;
-    // The game's static state back to program start, as a new run would have it.
-    static void ResetGameStatics();
     void TearDown() override;
     // Loads the first built-in scene (it opens at the end of the next frame).
     void OpenFirstScene();

@@ -24,7 +24,6 @@ struct StartButtonsTest : TestSupport::GameFixture {
     // Starts the game again on the same install folder, as a second run would.
     void Restart() {
         Engine::Runtime::Reset();
-        ResetGameStatics();
         OpenFirstScene();
     }
     // Game time during which the loading screen was up while `pred` became true.

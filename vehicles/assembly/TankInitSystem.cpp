@@ -42,6 +42,7 @@
 #include "vehicles/sound/EngineSoundModule.h"
 #include "vehicles/player/PlayerState.h"
 #include "vehicles/state/VehicleState.h"
+#include "vehicles/state/VehiclesStateLayer.h"
 #include "vehicles/tracks/TrackSpring.h"
 #include "vehicles/tracks/TracksController.h"
 
@@ -650,6 +651,11 @@ void TankInitSystem::OnDestroy() {
     if (gInputHolder && gInputHolder.get() != this) return;
     if (auto input = SharedInput()) input->Disable();
     if (gInputHolder.get() == this) gInputHolder = nullptr;
+}
+
+namespace {
+const Engine::GameStateRegistrar kPlayerGameDataState{"PlayerGameData", {kVehiclesStateLayer, 0},
+                                                      &PlayerGameData::Reset};
 }
 
 }  // namespace Halvorn::Core

@@ -19,6 +19,7 @@
 #include "vehicles/base/BaseFireSystem.h"
 #include "vehicles/base/BaseInitSystem.h"
 #include "vehicles/marks/VehicleDamageStickManager.h"
+#include "vehicles/state/VehiclesStateLayer.h"
 #include "vehicles/terrain/TerrainManager.h"
 
 #include <algorithm>
@@ -284,6 +285,10 @@ void Bullet::Explode() {
         else tracer->SetActive(false);
     }
     Engine::Destroy(entity());
+}
+
+namespace {
+const Engine::GameStateRegistrar kBulletState{"Bullet", {kVehiclesStateLayer, 0}, &Bullet::ResetStatics};
 }
 
 }  // namespace Halvorn::Core

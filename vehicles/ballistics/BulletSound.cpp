@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Entity.h"
+#include "vehicles/state/VehiclesStateLayer.h"
 
 namespace Halvorn::Core {
 
@@ -30,6 +31,12 @@ void BulletSound::playSound(const Engine::Vector3& position) const {
     }
     if (source->clip) source->Play();
     Engine::Destroy(sound, 5.0f);
+}
+
+// The listener is found again in the next world.
+namespace {
+const Engine::GameStateRegistrar kBulletSoundState{"BulletSound", {kVehiclesStateLayer, 0},
+                                                   [] { BulletSound::listener = nullptr; }};
 }
 
 }  // namespace Halvorn::Core

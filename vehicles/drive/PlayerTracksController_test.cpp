@@ -123,9 +123,10 @@ TEST_F(PlayerDriveTest, TouchStickSnapsToStraightOrOnTheSpot) {
 }
 
 TEST_F(PlayerDriveTest, TouchButtonsAndCruiseWithTheButtonControlType) {
-    uGUI_ControllorSetting::controlSetting.ControlType = MobileControllerType::Key;
     PlayerTracksController* p = Bare(true);
     ASSERT_NE(p, nullptr);
+    // After the rig's fresh world, which starts the control settings from their defaults.
+    uGUI_ControllorSetting::controlSetting.ControlType = MobileControllerType::Key;
     p->Forward();
     p->Right();
     Engine::Runtime::Frame(kStep);

@@ -3,6 +3,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/scene/Time.h"
+#include "vehicles/state/VehiclesStateLayer.h"
 
 #include <algorithm>
 
@@ -107,5 +108,9 @@ void SPGCamera::Unsubscribe() {
 void SPGCamera::OnDestroy() { Unsubscribe(); }
 
 void SPGSlider::OnDrag(Engine::PointerEventData& e) { ElevationChanged(e.delta.y); }
+
+namespace {
+const Engine::GameStateRegistrar kSPGCameraState{"SPGCamera", {kVehiclesStateLayer, 0}, &SPGCamera::CleanAction};
+}
 
 }  // namespace Halvorn::Core

@@ -16,6 +16,7 @@
 #include "foundation/state/GameDataManager.h"
 #include "vehicles/base/InstanceNetType.h"
 #include "vehicles/base/PlayerGameData.h"
+#include "vehicles/state/VehiclesStateLayer.h"
 
 #include <algorithm>
 
@@ -264,6 +265,10 @@ void Identity::ResetStatics() {
     GlobalTeamList.clear();
     GlobalTeamAList.clear();
     GlobalTeamBList.clear();
+}
+
+namespace {
+const Engine::GameStateRegistrar kIdentityState{"Identity", {kVehiclesStateLayer, 0}, &Identity::ResetStatics};
 }
 
 }  // namespace Halvorn::Core

@@ -10,6 +10,7 @@
 #include "foundation/bundles/AssetBundleManager.h"
 #include "foundation/bundles/AssetRequestTask.h"
 #include "foundation/pool/PoolManager.h"
+#include "vehicles/state/VehiclesStateLayer.h"
 
 namespace Halvorn::Core {
 
@@ -209,6 +210,11 @@ void CrewVoiceManager::ResetStatics() {
     Instance = nullptr;
     for (Type type : kRegistrationOrder) *NamesOf(type) = {};
     lastTimePlay = 0.0f;
+}
+
+namespace {
+const Engine::GameStateRegistrar kCrewVoiceManagerState{"CrewVoiceManager", {kVehiclesStateLayer, 0},
+                                                        &CrewVoiceManager::ResetStatics};
 }
 
 }  // namespace Halvorn::Core

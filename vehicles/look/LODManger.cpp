@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Entity.h"
 #include "vehicles/base/BaseInitSystem.h"
+#include "vehicles/state/VehiclesStateLayer.h"
 
 #include <algorithm>
 #include <string>
@@ -147,6 +148,10 @@ Engine::Routine LODManger::Replace() {
 
     if (LODMeshes) Engine::Destroy(LODMeshes.get());
     isFree = true;
+}
+
+namespace {
+const Engine::GameStateRegistrar kLODMangerState{"LODManger", {kVehiclesStateLayer, 0}, &LODManger::ResetStatics};
 }
 
 }  // namespace Halvorn::Core

@@ -32,6 +32,7 @@
 #include "vehicles/fire/TurretController.h"
 #include "vehicles/identity/Identity.h"
 #include "vehicles/look/CrewVoiceManager.h"
+#include "vehicles/state/VehiclesStateLayer.h"
 
 #include <algorithm>
 #include <charconv>
@@ -468,6 +469,11 @@ void PlayerState::ToggleUIRoots() {
         UpdataGameNote(uGUI_Localsize::GetContent("ShowUI"));
         ShowUIRoot = true;
     }
+}
+
+namespace {
+const Engine::GameStateRegistrar kPlayerStateState{"PlayerState", {kVehiclesStateLayer, 0},
+                                                   [] { PlayerState::UIs.clear(); }};
 }
 
 }  // namespace Halvorn::Core
