@@ -53,7 +53,7 @@
 #include "foundation/state/GameEventManager.h"
 #include "foundation/touch/MobileCameraBar.h"
 #include "foundation/touch/MouseLockModule.h"
-#include "vehicles/assembly/TankInitSystem.h"
+#include "vehicles/base/PlayerGameData.h"
 #include "vehicles/ballistics/Bullet.h"
 #include "vehicles/ballistics/BulletSound.h"
 #include "vehicles/fire/SPGCamera.h"

@@ -63,7 +63,7 @@ TEST_F(ServerStartUpTest, RunsAsADedicatedServerThatKeepsNothingOfItsFrames) {
         {{"-clientType", "Client", "-port", "7777"}, "another -clientType does not make it a client"},
     };
     for (const Case& c : cases) {
-        ResetGameStatics();
+        Engine::Runtime::Reset();
         CoreHostManager::isDedicatedServer = false;
         Engine::AudioRecorder::Reset();
         std::vector<std::string> args = {"halvorn-server", "--data-dir", playerDir(), "--seconds", "5"};
@@ -72,10 +72,15 @@ TEST_F(ServerStartUpTest, RunsAsADedicatedServerThatKeepsNothingOfItsFrames) {
         for (std::string& a : args) argv.push_back(a.data());
 
         // Every frame notes the renderer in use; the first also plays a sound, as a battle would.
+        // The run's own game-wide state is read while it runs: its closing reset puts every hub back.
         std::set<std::string> backends;
+        std::string variant;
+        bool graphicCard = true;
         bool played = false;
         auto token = Engine::Runtime::onEndFrame().Add([&] {
             backends.insert(Engine::RenderPipeline::backend().name());
+            variant = AssetBundleManager::vehicleABVariant;
+            graphicCard = AssetBundleManager::hasGraphicCrad;
             if (!played) {
                 played = true;
                 auto* source = Engine::Entity::Create("Voice")->AddComponent<Engine::AudioSource>();
@@ -88,8 +93,8 @@ TEST_F(ServerStartUpTest, RunsAsADedicatedServerThatKeepsNothingOfItsFrames) {
 
         EXPECT_EQ(code, 0) << c.why;
         EXPECT_TRUE(CoreHostManager::isDedicatedServer) << c.why;
-        EXPECT_EQ(AssetBundleManager::vehicleABVariant, "masterextramesh") << c.why;
-        EXPECT_FALSE(AssetBundleManager::hasGraphicCrad) << c.why;
+        EXPECT_EQ(variant, "masterextramesh") << c.why;
+        EXPECT_FALSE(graphicCard) << c.why;
         EXPECT_EQ(backends, std::set<std::string>{"server"}) << "every frame went to the server's renderer";
         EXPECT_TRUE(played);
         EXPECT_TRUE(Engine::AudioRecorder::Events().empty()) << "nothing recorded for a server nobody hears";
