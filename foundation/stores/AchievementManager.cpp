@@ -3,9 +3,6 @@
 
 #include "engine/assets/EntityTemplate.h"
 #include "engine/core/Log.h"
-#include "engine/platform/FileSystem.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/Platform.h"
 #include "engine/scene/Entity.h"
 #include "engine/serial/Json.h"
 #include "foundation/bundles/AssetBundleManager.h"
@@ -13,8 +10,7 @@
 #include "foundation/catalogue/VehicleInfoManager.h"
 #include "foundation/state/GameDataManager.h"
 #include "foundation/stores/HistoricalMatchingData.h"
-#include "foundation/stores/StoreCipherSettings.h"
-#include "foundation/stores/StoreFile.h"
+#include "foundation/stores/EncryptedStoreRecord.h"
 
 #include <algorithm>
 #include <climits>
@@ -25,6 +21,14 @@ AchievementManager* AchievementManager::Instance = nullptr;
 const std::string AchievementManager::BuildIdentifier = "5d0b8e3c9a7f41f2b6e1c4a8d2f7e903";
 
 namespace {
+
+// Progress saves show the saving indicator and hold it for a second, so it can be seen.
+constexpr EncryptedStore::Kind kProgressStore{.fileName = "achievements.json",
+                                              .what = "progress",
+                                              .whatIs = "progress is",
+                                              .showPrompt = true,
+                                              .holdSeconds = 1.0f,
+                                              .writtenLog = "SaveStorage"};
 
 // Sums are taken in 64 bits, which two ints can never overflow, then held to the stored int's range.
 int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
@@ -45,30 +49,17 @@ void ReadLineUpText(const std::string& text, T& out, std::size_t index, const ch
 
 }  // namespace
 
-AchievementManager::AchievementManager()
-    : encrypter(StoreCipherSettings::Current().keyVector), encypterKey(StoreCipherSettings::Current().keyText) {}
+AchievementManager::AchievementManager() : store_(kProgressStore) {}
 
-std::string AchievementManager::Storage() {
-    if (Engine::Platform::Current() == Engine::RuntimePlatform::Android ||
-        Engine::Platform::Current() == Engine::RuntimePlatform::IPhonePlayer)
-        return Engine::Paths::PersistentDataPath() + "/saves/achievements.json";
-    return Engine::Paths::DataPath() + "/../saves/achievements.json";
-}
+std::string AchievementManager::Storage() { return EncryptedStore::Storage(kProgressStore.fileName); }
 
 void AchievementManager::Start() {
     Instance = this;
     VehicleInfo::researchedQuery = &ResearchedByStore;
 
-    const std::string path = Storage();
-    Engine::FileSystem::CreateDirectory(StoreFile::Folder(path));
-    achievementData = AchievementData{};
     // An unusable file is moved aside before anything can save, so the first-run gift a few seconds from
     // now cannot overwrite progress that might still be recovered.
-    mayWrite_ = StoreFile::Load(path, encrypter, encypterKey, "progress", [this](std::string_view json) {
-        if (Engine::Json::FromJsonOverwrite(json, achievementData)) return true;
-        achievementData = AchievementData{};
-        return false;
-    });
+    store_.Load(achievementData, encrypter, encypterKey);
     if (achievementData.guid.empty()) {
         achievementData.guid = BuildIdentifier;
         achievementData.version = GameDataManager::LocalVersion;
@@ -275,29 +266,8 @@ bool AchievementManager::IsPlatformFolowed(const std::string& platform) const {
     return true;
 }
 
-void AchievementManager::StartSave() { StartRoutine(SaveStorage()); }
-
 bool AchievementManager::WriteStorage() {
-    if (!mayWrite_) {
-        Engine::Debug::LogError("The progress is not saved in this run: " + Storage() +
-                                " could not be read and could not be moved aside");
-        return false;
-    }
-    return StoreFile::Write(Storage(), encrypter, encypterKey, Engine::Json::ToJson(achievementData), "progress");
-}
-
-Engine::Routine AchievementManager::SaveStorage() {
-    while (isSaving) co_await Engine::WaitForEndOfFrame();
-    isSaving = true;
-    if (savingPrompt) savingPrompt->SetActive(true);
-    co_await Engine::WaitForEndOfFrame();
-    // The state written is the state now, so several changes in one frame give several writes of the last one.
-    // A failed write ends the save at once; the next change tries again.
-    const bool written = WriteStorage();
-    if (written) co_await Engine::WaitForSeconds(1.0f);
-    if (savingPrompt) savingPrompt->SetActive(false);
-    isSaving = false;
-    if (written) Engine::Debug::Log("SaveStorage");
+    return store_.Write(achievementData, encrypter, encypterKey);
 }
 
 }  // namespace Halvorn::Core

@@ -9,6 +9,8 @@
 #include "engine/scene/Routine.h"
 #include "foundation/stores/AchievementData.h"
 #include "foundation/stores/DES.h"
+#include "foundation/stores/EncryptedStore.h"
+#include "foundation/stores/StoreCipherSettings.h"
 
 #include <array>
 #include <list>
@@ -45,9 +47,9 @@ public:
     // The saving indicator, made from the bundle "savingeffect" about 4 s after start; saves before that
     // show nothing.
     Engine::Ref<Engine::Entity> savingPrompt;
-    DES encrypter;
+    DES encrypter{StoreCipherSettings::Current().keyVector};
     // The key text (a configured value, StoreCipherSettings; the same as the settings store's).
-    std::string encypterKey;
+    std::string encypterKey = StoreCipherSettings::Current().keyText;
     // True while a save runs; one save writes at a time.
     bool isSaving = false;
 
@@ -113,7 +115,9 @@ public:
 
     // The save routine; each run writes the file once with the record as it is when it writes, then holds
     // for a second. The operations that save start it.
-    Engine::Routine SaveStorage();
+    Engine::Routine SaveStorage() {
+        return store_.Save(isSaving, savingPrompt, [this] { return WriteStorage(); });
+    }
     // Writes the live record now (the routine's write step); false, logged, when it could not.
     bool WriteStorage();
 
@@ -121,9 +125,8 @@ private:
     Engine::Routine StartUpRoutine();
     void OnSavingEffectLoaded(const std::shared_ptr<Engine::Asset>& asset);
     void ApplyBonusUnlocks() const;
-    void StartSave();
-    // False when an unusable file could not be moved aside: saving would destroy it.
-    bool mayWrite_ = true;
+    void StartSave() { StartRoutine(SaveStorage()); }
+    EncryptedStore store_;
 };
 
 }  // namespace Halvorn::Core

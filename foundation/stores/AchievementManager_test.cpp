@@ -104,6 +104,41 @@ std::vector<std::string> EquipmentNames(const std::list<EquipmentStorageData>& l
     return out;
 }
 
+// What a settled first run holds (build identifier, version and the gift), plus an entry in every list.
+constexpr const char* kProgressJson =
+    R"({"guid":"5d0b8e3c9a7f41f2b6e1c4a8d2f7e903","version":"2020.3p2","sentDefaultEquipment":true,"coin":61234,)"
+    R"("gold":17,"camoDataList":[{"vehicleName":"Panzer IV","springCamo":"Spring Leaf","summerCamo":"undefined",)"
+    R"("winterCamo":"Winter Wash"}],"infiniteBattleResultList":[],"equipmentStorageDataList":[{"equipmentName":)"
+    R"("Coated Optics","mountedVehicleName":"undefined"},{"equipmentName":"Cyclone Filter","mountedVehicleName":)"
+    R"("undefined"},{"equipmentName":"Fill Tank with CO2","mountedVehicleName":"undefined"},{"equipmentName":)"
+    R"("Spall Liner","mountedVehicleName":"Panzer IV"},{"equipmentName":"Tank Gun Rammer","mountedVehicleName":)"
+    R"("undefined"},{"equipmentName":"Tool Box","mountedVehicleName":"undefined"}],"vehicleExpList":[)"
+    R"({"vehicleName":"Panzer IV","exp":1200}],"researchedVehicleList":["Tiger I"],"bounsVehicleData":)"
+    R"({"unlockVehicles":["IS-2"]},"rewardStorage":{"achievedDailyReward":[1,7],"lastTimestamp":1714557600123,)"
+    R"("lastingDays":3},"customizeHistoricalMatchDataList":[{"data":"{}","teamAData":"","teamBData":""}],)"
+    R"("vehicleDecalPlacementDataList":[{"vehicleName":"Panzer IV","vehicleDecals":[{"slotID":1,"atlasName":)"
+    R"("User Customize","texID":2,"localDir":{"x":0,"y":0,"z":1},"localPos":{"x":0.5,"y":1.25,"z":-0.25},)"
+    R"("scale":{"x":1,"y":1,"z":1},"selfRot":15}]}],"isCommunityFollower":true,"isMPFollower":false})";
+// That record as a file: what players' devices already hold, so it must stay exactly this.
+constexpr const char* kProgressFile =
+    "C5UIL8T7GA++CUwhy5BG/NLZEQ12Xn9OpRZo6FiNCS+fjyZnGsVXSrC4T5wW7XN/D8ot9H/XQNRZ0EgMohJa5PrQBAC1ZcGuBc1oSkyu"
+    "THknMwGMRWbx/GHHnpNY9PJXcOY+TkDK81g3ftPH6RPCMh19xfcwCGg9Z2dchoitkbtkT0PhIMa8xUE4vx83dsT2eq8iGTFcBO01vzQN"
+    "gR50BiMKcjUkkOKHvDHmJ1MHJEpjAtiN05eVEiwCVGuawJ82Q8Ysg9EVo28Ghj9C6ixRmIXV2SaQnMFOpeG37m1of7kdS7/3nwyn7ODT"
+    "OmNlcAt1uWG6hG4xIg3D88t06ziLDL56YRg4ZZ6b9J9IvKnJm9FETKrOkUPA1lnR9EaqVtpdV1pA75jHNrajb9n2CaGsl5GjSswebPgz"
+    "hXZ+hDIVABktnKqON0IDNL0wYFECkg1LMUeCdC3GHUmreKKWXDgZ6dal9TeKwmyz8tFdDhihdu2aEHHW2Oz/AUCBnhLpfL0719XjaB7h"
+    "6m/CvtoyXKrjzx8tUpaYaz4RgepvH2l9gbSmE86VlK9VJfvHRNbcbmBQ21GLCumV9sgC/JHi9/q7ARxTcMMwJPABuO/W01BKbMSifQHG"
+    "4ti4/Rh/BkVWfulyCw2wUo3kjXHx0xH2CUVux7WeuYmsXsy0F4B8WGx5hMMfi83uoc1NR8Q2s1eI7pj+qRYt0SqfD5sYaPEkjs+afxbn"
+    "ywZjpGwSQCznF7zRe85aGU/sSU9aIDyIVzcn4lNs+6lIQgLk6TVwVKVzPUELLNhyKpmtv5veFsSpESm1C73SZqGwuHxMze2gmW+AmyK8"
+    "Nj8Hr65sUzQm6tY+opxvvj3iziBkCT0tZUu95HrvSI9kvEQ7crg9GNX1Us7EcBDsZARgN75KwV85lbMeRK98YprJIw5cUJbPcRHLiJkf"
+    "Qcul8jVouGyOXunNMMZPtHzwUL4v7Kw6whrS3Dbotp0DJDAKZFN3ndQbVjjqsutbFj7AeT1/07JPIHLxzRmXtAQ5gWXBqSMEnm59KOMo"
+    "8U11l7KeMtdgim8nssNRJ//5NzMp21kLneUv3EsVBIMo0NSTGWuCtreH4mVmcyY5a5e9OGJBdW3GGgGm1VF6rEaoK+RwtEJkNpyBbkBe"
+    "BnUeEGbh7BaU/Lzt72srdwWa/16MZXyUmpTWXDKBvJuPWz9TUcIrg4SJdc6nNgZoRdD/kVDApTGqYYN+HPBR8wy+F6VLEPSnRu1VoqZc"
+    "7Ywh07akf6BrlMHd1xze0T+c8udP2cMKNP7nJYrUROWqu8vvwCCGycfkMqcx3xai/JqOWLgCfG4tP3lmWjbGsS5RqMsuqMQwAktZAArw"
+    "nvdp66elIIMLoE4ISlv64IARHQvnywDH4vjJoYIwF2wi8nydeyAu7HpuSZP2iWXbC+YPcMpwKs5GB6qIVkofwNzmujVPPG/QAAcb5Xiq"
+    "b2ILVDz0vo++NxLm7PtVFDrSqGjyrxJFE8NcqZyvUL5wwL80buNi0Hy+eYImDnvFz7cg7PyvYoK4I4slmTq6d5Ws0Kebwphw8Aj2EyuB"
+    "eobNVGyvvphUJPzebBDCcRn8XOXZHMonnIRiqBHaIZBFf/ShLoaRkH5P0DV5AKDArLJCughp0gce6YUP6kIxr37xpadoRbInsKo/1ELN"
+    "LRqk9G61/8XKeqi2vCBUmPs4NADN7J6U7vUvXcN1M6gvBaUBNRL/3wDRIP6hNuPqUW8WXDrkjihcrH5KkpQb+g==";
+
 const std::vector<std::string> kGift = {"Coated Optics", "Cyclone Filter", "Fill Tank with CO2",
                                         "Spall Liner",   "Tank Gun Rammer", "Tool Box"};
 
@@ -428,4 +463,35 @@ TEST_F(ProgressStoreTest, AFailedWriteEndsTheSaveAndLaterSavesStillWork) {
     store->AddEco(10, 0);
     FinishSaves(store);
     EXPECT_EQ(StoredRecord().coin, 50020);
+}
+
+TEST_F(ProgressStoreTest, AKnownRecordIsSavedAsTheFilePlayersHaveAndThatFileReadsBackWhole) {
+    AchievementManager* store = StartStoreAndSettle();
+    AchievementData& d = store->achievementData;
+    d.coin = 61234;
+    d.gold = 17;
+    VehicleCamoData& camo = store->GetVehicleCamoData("Panzer IV");
+    camo.springCamo = "Spring Leaf";
+    camo.winterCamo = "Winter Wash";
+    std::next(d.equipmentStorageDataList.begin(), 3)->mountedVehicleName = "Panzer IV";
+    d.vehicleExpList.push_back({"Panzer IV", 1200});
+    d.researchedVehicleList.push_back("Tiger I");
+    d.bounsVehicleData.unlockVehicles.push_back("IS-2");
+    d.rewardStorage.achievedDailyReward = {1, 7};
+    d.rewardStorage.lastTimestamp = 1714557600123.0;
+    d.rewardStorage.lastingDays = 3;
+    d.customizeHistoricalMatchDataList.push_back({"{}", "", ""});
+    store->GetVehicleDecalPlacementData("Panzer IV")
+        .vehicleDecals.push_back({1, "User Customize", 2, {0, 0, 1}, {0.5f, 1.25f, -0.25f}, {1, 1, 1}, 15});
+    store->ApplyPlatformFollowed("Community");
+    FinishSaves(store);
+    const std::string written = TestSupport::ReadFile(file());
+    EXPECT_EQ(des.DesDecrypt(written, StoreCipherSettings::Current().keyText), kProgressJson);
+    EXPECT_EQ(written, kProgressFile);
+
+    Engine::Runtime::Reset();
+    fs::remove(file());
+    TestSupport::WriteFile(file(), kProgressFile);
+    EXPECT_EQ(Engine::Json::ToJson(StartStore()->achievementData), kProgressJson);
+    EXPECT_FALSE(fs::exists(file().string() + ".bad"));
 }

@@ -1,21 +1,18 @@
 // The settings store: one encrypted file, read once, written whole after every change.
 #include "foundation/stores/CommonDataManager.h"
 
-#include "engine/core/Log.h"
-#include "engine/platform/FileSystem.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/Platform.h"
-#include "engine/scene/Entity.h"
-#include "engine/serial/Json.h"
 #include "foundation/stores/AchievementManager.h"
-#include "foundation/stores/StoreCipherSettings.h"
-#include "foundation/stores/StoreFile.h"
+#include "foundation/stores/EncryptedStoreRecord.h"
 
 namespace Halvorn::Core {
 
 CommonDataManager* CommonDataManager::Instance = nullptr;
 
 namespace {
+
+// Settings saves show no indicator (the prompt is only hidden) and hold to the end of the frame.
+constexpr EncryptedStore::Kind kSettingsStore{
+    .fileName = "common.json", .what = "settings", .whatIs = "settings are"};
 
 constexpr const char* kNamelessNick = "Nameless";
 constexpr std::size_t kNickLengthLimit = 25;
@@ -29,27 +26,14 @@ std::size_t CharacterCount(const std::string& s) {
 
 }  // namespace
 
-CommonDataManager::CommonDataManager()
-    : encrypter(StoreCipherSettings::Current().keyVector), encypterKey(StoreCipherSettings::Current().keyText) {}
+CommonDataManager::CommonDataManager() : store_(kSettingsStore) {}
 
-std::string CommonDataManager::Storage() {
-    if (Engine::Platform::Current() == Engine::RuntimePlatform::Android ||
-        Engine::Platform::Current() == Engine::RuntimePlatform::IPhonePlayer)
-        return Engine::Paths::PersistentDataPath() + "/saves/common.json";
-    return Engine::Paths::DataPath() + "/../saves/common.json";
-}
+std::string CommonDataManager::Storage() { return EncryptedStore::Storage(kSettingsStore.fileName); }
 
 void CommonDataManager::Start() {
     Instance = this;
-    const std::string path = Storage();
-    Engine::FileSystem::CreateDirectory(StoreFile::Folder(path));
-    commonData = CommonData{};
     // Nothing is written until the first change, so a first run leaves no file behind.
-    mayWrite_ = StoreFile::Load(path, encrypter, encypterKey, "settings", [this](std::string_view json) {
-        if (Engine::Json::FromJsonOverwrite(json, commonData)) return true;
-        commonData = CommonData{};
-        return false;
-    });
+    store_.Load(commonData, encrypter, encypterKey);
 }
 
 void CommonDataManager::OnDestroy() {
@@ -113,26 +97,8 @@ VehicleCamoData* CommonDataManager::GetVehicleCamoData(const std::string& vehicl
     return AchievementManager::Instance ? &AchievementManager::Instance->GetVehicleCamoData(vehicleName) : nullptr;
 }
 
-void CommonDataManager::StartSave() { StartRoutine(SaveStorage()); }
-
 bool CommonDataManager::WriteStorage() {
-    if (!mayWrite_) {
-        Engine::Debug::LogError("The settings are not saved in this run: " + Storage() +
-                                " could not be read and could not be moved aside");
-        return false;
-    }
-    return StoreFile::Write(Storage(), encrypter, encypterKey, Engine::Json::ToJson(commonData), "settings");
-}
-
-Engine::Routine CommonDataManager::SaveStorage() {
-    while (isSaving) co_await Engine::WaitForEndOfFrame();
-    isSaving = true;
-    co_await Engine::WaitForEndOfFrame();
-    // The state written is the state now, so several changes in one frame give several writes of the last one.
-    // A failed write ends the save at once; the next change tries again.
-    if (WriteStorage()) co_await Engine::WaitForEndOfFrame();
-    if (savingPrompt) savingPrompt->SetActive(false);
-    isSaving = false;
+    return store_.Write(commonData, encrypter, encypterKey);
 }
 
 }  // namespace Halvorn::Core

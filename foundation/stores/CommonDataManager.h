@@ -8,6 +8,8 @@
 #include "engine/serial/Reflect.h"
 #include "foundation/stores/CommonData.h"
 #include "foundation/stores/DES.h"
+#include "foundation/stores/EncryptedStore.h"
+#include "foundation/stores/StoreCipherSettings.h"
 
 #include <list>
 #include <string>
@@ -32,9 +34,9 @@ public:
     CommonData commonData;
     // Hidden at the end of every save when set; comes with the content.
     Engine::Ref<Engine::Entity> savingPrompt;
-    DES encrypter;
+    DES encrypter{StoreCipherSettings::Current().keyVector};
     // The key text (a configured value, StoreCipherSettings).
-    std::string encypterKey;
+    std::string encypterKey = StoreCipherSettings::Current().keyText;
     // True while a save runs; one save writes at a time.
     bool isSaving = false;
 
@@ -75,14 +77,15 @@ public:
 
     // The save routine; each run writes the file once with the record as it is when it writes. The setters
     // and Save operations start it.
-    Engine::Routine SaveStorage();
+    Engine::Routine SaveStorage() {
+        return store_.Save(isSaving, savingPrompt, [this] { return WriteStorage(); });
+    }
     // Writes the live record now (the routine's write step); false, logged, when it could not.
     bool WriteStorage();
 
 private:
-    void StartSave();
-    // False when an unusable file could not be moved aside: saving would destroy it.
-    bool mayWrite_ = true;
+    void StartSave() { StartRoutine(SaveStorage()); }
+    EncryptedStore store_;
 };
 
 }  // namespace Halvorn::Core

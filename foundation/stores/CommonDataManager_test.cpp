@@ -64,6 +64,37 @@ struct SettingsStoreTest : ::testing::Test {
     }
 };
 
+// A settings record away from the defaults in every kind of field: a nickname outside ASCII, a binding
+// override, a changed graphics value, a moved button, a camera height, a kept-out vehicle and a preset.
+constexpr const char* kSettingsJson =
+    R"({"nickName":"Pilot )" "\xC3\xA9" R"(","controlSetting":{"NormalSensity":1.5,"InZoomSensity":0.25,)"
+    R"("ControlType":1,)"
+    R"("Monitor":true,"GravityControl":false,"FlightAssist":false,"overrideKeyList":[{"actionId":)"
+    R"("0b7c9e2a-1d3f-4e5a-8b6c-7d8e9f0a1b2c","bindId":2,"overridePath":"<Keyboard>/q"}]},"graphicSetting":)"
+    R"({"isFullResoultion":true,"isHDTexture":true,"isPostProcess":false,"isMotionBlur":false,"isHDR":false,)"
+    R"("isShadow":true,"isHighFrameRate":false,"isAdvanceTrack":true,"shaderOptions":2,"isAntialiasing":false,)"
+    R"("isBlooming":false,"isAnisotropic":false,"isPlayBGM":false,"playerCameraDistance":12.5,)"
+    R"("shadowDistanceLevel":2,"uiScale":1,"langOption":1,"isDisableChat":false,"isQuickMod":true},)"
+    R"("uiCustomList":[{"buttonName":"FireButton","pos":{"x":-5,"y":7.5},"scale":1.5}],)"
+    R"("cameraHeightList":[{"vehicleName":"Panzer IV","height":2.25}],"bpVehicleList":["T-34"],)"
+    R"("placeablePresets":[{"presetName":"Ridge","mapName":"Steppe","placeableList":[{"vehicleName":"KV-1",)"
+    R"("team":1,"pos":{"x":1,"y":0,"z":-3.5}}]}],"hasEnterTutorial":true})";
+// That record as a file: what players' devices already hold, so it must stay exactly this.
+constexpr const char* kSettingsFile =
+    "Bz6fvQGfhcol5jO1kXxuDzktHABqs3brfQ+QeHtF59WcqbuYeWMnAzBy0A062WHJPHjbgzKNkPiGy2Er6HQ3lIoymwXd+7pSyKAMR66a"
+    "7HkjmjTgAXRvr3yAYJ4wGw421Xh3FZ08utfEVkghZR9XKFVQoqOrohHQEY7piFfiEHWxQBjj+j5p3tDCKcIY08v9Au/LKPb45WOrVbkQ"
+    "cqSMKFVkLVhsMVGHv9a4i+1wUsrU2OgmJIQtn4uqxStSoGQZWyvIY0b/SO6s1f13uz0a3SKTemgNKUHTfakceG1EnOrAaxreEuZXkTUp"
+    "n5UyQim9xcSFepW2dZejGiKzIPUYBPYQsly/cHU3h1XMdjQRKjmuPluUhO5yP7WZ2RpkCzM5W6CHJiauqT6XMwpE4Bx2lDIIwfWCFTzL"
+    "jvsXQZVgvDmkFNqhJyTpEwRrayNbBLVfumHJH5KEAQUJlZNvwGQzycl2vbvfAjAKq9fuHxLDQaHboynnZyY8DpF50miF9rFkTTkpFvxJ"
+    "m/JumAd73gh0az0czA7Tz82U9SZQk+Dzd6OBYdISbU4XrM2PKb9WoVN07oAnm4NMCYqi5yRU650eYob79pHcqhBUglkEpwpOidSI3ciN"
+    "c9qwMGrB8NwB0JxGuiZauVB/Nq+v0amUWBN3S2E3/9z30C8OvkMolrf8jz1tHh1uoKQ3NpzyKhg50JHEw+51PE1cmVxXxgAc28HyV3tv"
+    "JHskuppt7jezF1oYeSruJagALVtoFg+yVQpEY26mZugFizNB/X6Iv5iQks2k2g7V90vxTUvzzjT/XJetotgmj0FLU4JjGkiKLXljRoeT"
+    "z5EiRzeOBZQlnaPFQaWWWeSicS5fMO4tcDZ2UgoayKYI1Jd4EaryZSVZATmTyACtgM8L3PZcRiD6+xqb0LxaeFF9KWqfhbi1l798w2q6"
+    "mELQCRSCx8Ohh/M0YXSIlEs8tTPptxgMTjrDconCWLbwjUFqwbIZ0AbOO6Q08yFTpXQgvnhsFok+HqYKEMc087+Ic0E6IPPwf5zGA6qE"
+    "6W4CQdd8ZXfznTiFbuihPx6juo4l407k1BfqGtmg6q44W99TPZGAuOjWoEnkX1QWIWUdq7Rh2kYFeJN3uAW1J232HB8hU+lz145qxD92"
+    "F8SNbDFt+lHaiquEzdIffWvSJXarMM4NWoiGr6ICw6HTGs3LaQYofDyViRGVb6Hb1G7fUXCMNR8hh9B0MmvUVlz/y6xU/JdaYVQhOMiS"
+    "U1XnXBzz7FuslQL8jLXwy6FVe39iedODG99iWI9uNch2VSjeVbQYaH2zsPf8skIBdjAuqWRljfTZfJSPkKtjhdFwHXSuOFJo";
+
 }  // namespace
 
 TEST_F(SettingsStoreTest, FirstRunCreatesTheFolderUsesDefaultsAndWritesNothingUntilAChange) {
@@ -234,6 +265,21 @@ TEST_F(SettingsStoreTest, TheSavedFileReadsBackWholeAtTheNextStart) {
     CommonDataManager* again = StartStore();
     EXPECT_EQ(Engine::Json::ToJson(again->commonData), written);
     EXPECT_EQ(again->commonData.placeablePresets[0].placeableList[0].team, TeamManager::Team::blue);
+}
+
+TEST_F(SettingsStoreTest, AKnownRecordIsSavedAsTheFilePlayersHaveAndThatFileReadsBackWhole) {
+    CommonDataManager* store = StartStore();
+    ASSERT_TRUE(Engine::Json::FromJsonOverwrite(kSettingsJson, store->commonData));
+    store->SetEnterTutorial();
+    FinishSaves(store);
+    EXPECT_EQ(StoredJson(), kSettingsJson);
+    EXPECT_EQ(TestSupport::ReadFile(file()), kSettingsFile);
+
+    Engine::Runtime::Reset();
+    fs::remove(file());
+    TestSupport::WriteFile(file(), kSettingsFile);
+    EXPECT_EQ(Engine::Json::ToJson(StartStore()->commonData), kSettingsJson);
+    EXPECT_FALSE(fs::exists(file().string() + ".bad"));
 }
 
 // A run killed inside a save leaves its hidden temporary beside the store; the next start removes those of
