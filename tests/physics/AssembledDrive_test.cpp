@@ -1,20 +1,23 @@
 // The sample vehicles as the vehicle assembly builds them for the local player (data and model through the asset
 // queue from the staged bundles), standing on flat ground and driven through their real drive: each one backs
 // away from a standstill at close to its reverse speed limit and pivots on the spot at a rate a player accepts.
+#include "engine/EngineTypes.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/Terrain.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "foundation/FoundationTypes.h"
-#include "foundation/bundles/AssetQueueTestFixture.h"
+#include "foundation/bundles/AssetBundleManager.h"
 #include "foundation/settings/uGUI_QualitySetting.h"
 #include "foundation/state/GameEventManager.h"
+#include "testing/foundation/AssetQueueTestFixture.h"
+#include "testing/vehicles/SampleDriveRig.h"
+#include "testing/vehicles/ShellTestScene.h"
 #include "vehicles/VehiclesTypes.h"
 #include "vehicles/assembly/TankInitSystem.h"
-#include "vehicles/ballistics/ShellTestScene.h"
 #include "vehicles/drive/PlayerTracksController.h"
-#include "vehicles/drive/SampleDriveRig.h"
 #include "vehicles/identity/Identity.h"
 #include "vehicles/player/PlayerState.h"
 
