@@ -24,8 +24,7 @@ namespace Halvorn::Core::LayingTest {
 Engine::Camera* SetUpWorld() {
     ShellTest::SetUpScene();
     SPGCamera::CleanAction();
-    Engine::Terrain* ground = SampleDriveRig::MakeFlatGround();
-    ground->entity()->layer = Engine::LayerMask::NameToLayer("Terrian");
+    SampleDriveRig::MakeBattleGround();
     Engine::Entity* eye = Engine::Entity::Create("Main Camera");
     eye->tag = "MainCamera";
     return eye->AddComponent<Engine::Camera>();

@@ -4,6 +4,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/EntityTemplate.h"
 #include "engine/core/Log.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Terrain.h"
@@ -38,6 +39,12 @@ Engine::Terrain* MakeFlatGround(float size) {
     terrain->terrainData = data;
     e->AddComponent<Engine::TerrainCollider>();
     return terrain;
+}
+
+Engine::Terrain* MakeBattleGround(float size) {
+    Engine::Terrain* ground = MakeFlatGround(size);
+    ground->entity()->layer = Engine::LayerMask::NameToLayer("Terrian");
+    return ground;
 }
 
 void ApplyOfficialWheel(Engine::WheelCollider& w) {

@@ -36,6 +36,9 @@ void ResetWorld();
 // A flat square of ground, `size` metres a side, centred on the origin with its surface at y = 0.
 Engine::Terrain* MakeFlatGround(float size = 4096.0f);
 
+// The flat ground on the "Terrian" layer, the one shells, cameras and the aim hit (name the layers first).
+Engine::Terrain* MakeBattleGround(float size = 4096.0f);
+
 struct Vehicle {
     Engine::Entity* root = nullptr;
     TankTracksController* drive = nullptr;

@@ -12,7 +12,7 @@
 #include "foundation/bundles/AssetBundleManager.h"
 #include "foundation/settings/uGUI_QualitySetting.h"
 #include "foundation/state/GameEventManager.h"
-#include "testing/foundation/AssetQueueTestFixture.h"
+#include "testing/vehicles/StagedAssemblyFixture.h"
 #include "testing/vehicles/SampleDriveRig.h"
 #include "testing/vehicles/ShellTestScene.h"
 #include "vehicles/VehiclesTypes.h"
@@ -36,50 +36,21 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-struct AssembledDriveTest : AssetQueueTestFixture {
+struct AssembledDriveTest : StagedAssemblyFixture {
     void SetUp() override {
-        AssetQueueTestFixture::SetUp();
-        Engine::PhysicsWorld::Reset();
-        Engine::RegisterEngineTypes();
+        StagedAssemblyFixture::SetUp();
         RegisterFoundationTypes();
-        RegisterVehiclesTypes();
-        ShellTest::NameShellLayers();
-        if (Engine::LayerMask::NameToLayer("VehicleRig") < 0)
-            for (int layer = 8; layer < Engine::LayerMask::kLayerCount; ++layer)
-                if (Engine::LayerMask::LayerToName(layer).empty() &&
-                    Engine::LayerMask::SetLayerName(layer, "VehicleRig"))
-                    break;
-        GameEventManager::ResetActions();
-        Identity::ResetStatics();
-        PlayerGameData::Reset();
-        uGUI_QualitySetting::ResetStatics();
-        PlayerState::UIs.clear();
-        for (const auto& f : fs::directory_iterator(SampleDriveRig::GameDir() / "packages"))
-            fs::copy(f.path(), packages() / f.path().filename(), fs::copy_options::overwrite_existing);
-        Engine::Entity::Create("AssetLoader")->AddComponent<AssetLoader>()->Init();
-        SampleDriveRig::MakeFlatGround()->entity()->layer = Engine::LayerMask::NameToLayer("Terrian");
+        SampleDriveRig::MakeBattleGround();
     }
     void TearDown() override {
-        GameEventManager::ResetActions();
-        PlayerGameData::Reset();
-        uGUI_QualitySetting::ResetStatics();
-        PlayerState::UIs.clear();
-        AssetQueueTestFixture::TearDown();
-        Identity::ResetStatics();
+        StagedAssemblyFixture::TearDown();
         Engine::PhysicsWorld::Reset();
     }
 
     // The player's vehicle as a spawner makes it, settled on its suspension with the idle brake on. The drive
     // demands are the test's: the keyboard path is played in the vehicle test scene.
     static PlayerTracksController* Player(const std::string& name) {
-        auto* v = Engine::Entity::Create("Vehicle")->AddComponent<TankInitSystem>();
-        v->VehicleName = name;
-        v->_InstanceNetType = InstanceNetType::GameNetWorkOffline;
-        v->ownerTeam = TeamManager::Team::blue;
-        v->BulletCountList = {10, 5, 0};
-        v->transform().SetPosition({0.0f, 0.3f, 0.0f});
-        v->InitTankInitSystem();
-        RunUntilIdle();
+        TankInitSystem* v = Spawn(name, InstanceNetType::GameNetWorkOffline, {0.0f, 0.3f, 0.0f});
         PlayerTracksController* drive = v->vehicleComponents.playerTracksController.get();
         if (!drive || !drive->isInited) return nullptr;
         drive->enableUserInput = false;

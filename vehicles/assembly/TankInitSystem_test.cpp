@@ -24,7 +24,7 @@
 #include "foundation/startup/StaticResourcesReferences.h"
 #include "foundation/state/GameEventManager.h"
 #include "foundation/stores/CommonDataManager.h"
-#include "testing/foundation/AssetQueueTestFixture.h"
+#include "testing/vehicles/StagedAssemblyFixture.h"
 #include "testing/vehicles/SampleDriveRig.h"
 #include "testing/vehicles/ShellTestScene.h"
 #include "tests/support/TestSupport.h"
@@ -82,32 +82,13 @@ fs::path SourceDir() {
     return fs::path(__FILE__).parent_path().parent_path().parent_path();
 }
 
-struct TankInitSystemTest : AssetQueueTestFixture {
+struct TankInitSystemTest : StagedAssemblyFixture {
     std::vector<std::string> announcements;
     std::vector<int> addOnIds;
     Engine::EventToken spawnToken = 0, addOnToken = 0;
 
     void SetUp() override {
-        AssetQueueTestFixture::SetUp();
-        Engine::PhysicsWorld::Reset();
-        Engine::RegisterEngineTypes();
-        RegisterVehiclesTypes();
-        ShellTest::NameShellLayers();
-        if (Engine::LayerMask::NameToLayer("VehicleRig") < 0)
-            for (int layer = 8; layer < Engine::LayerMask::kLayerCount; ++layer)
-                if (Engine::LayerMask::LayerToName(layer).empty() &&
-                    Engine::LayerMask::SetLayerName(layer, "VehicleRig"))
-                    break;
-        GameEventManager::ResetActions();
-        Identity::ResetStatics();
-        PlayerGameData::Reset();
-        uGUI_QualitySetting::ResetStatics();
-
-        // The staged sample bundles, as an installed game has them.
-        for (const auto& f : fs::directory_iterator(SampleDriveRig::GameDir() / "packages"))
-            fs::copy(f.path(), packages() / f.path().filename(), fs::copy_options::overwrite_existing);
-        Engine::Entity::Create("AssetLoader")->AddComponent<AssetLoader>()->Init();
-
+        StagedAssemblyFixture::SetUp();
         spawnToken = GameEventManager::onNewVehicleSpawned.Add(
             [this](BaseInitSystem* v) { announcements.push_back("spawned " + v->VehicleName); });
         addOnToken = ScriptableModManager::OnVehicleLoaded.Add([this](int id) {
@@ -117,11 +98,7 @@ struct TankInitSystemTest : AssetQueueTestFixture {
     }
     void TearDown() override {
         ScriptableModManager::OnVehicleLoaded.Remove(addOnToken);
-        GameEventManager::ResetActions();
-        PlayerGameData::Reset();
-        uGUI_QualitySetting::ResetStatics();
-        AssetQueueTestFixture::TearDown();
-        Identity::ResetStatics();
+        StagedAssemblyFixture::TearDown();
     }
 
     // A spawner's part: an entity "Vehicle" with the role fields set and the assembly started.
