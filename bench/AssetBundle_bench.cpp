@@ -3,9 +3,9 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundlePacker.h"
 #include "engine/assets/LoaderPool.h"
-#include "engine/assets/TestImage.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/MainThread.h"
+#include "testing/engine/TestImage.h"
 #include "tests/support/TestSupport.h"
 
 #include <benchmark/benchmark.h>

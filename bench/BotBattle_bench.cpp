@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
-#include "vehicles/assembly/BotBattleRig.h"
+#include "testing/vehicles/BotBattleRig.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,10 @@
 // Cost of the vehicle drive per fixed step: 30 sample vehicles (the four kinds in turn) driving and steering at
 // once on flat ground, with and without the physics step itself.
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Runtime.h"
-#include "vehicles/drive/SampleDriveRig.h"
+#include "testing/vehicles/SampleDriveRig.h"
+#include "vehicles/drive/TankTracksController.h"
 
 #include <benchmark/benchmark.h>
 

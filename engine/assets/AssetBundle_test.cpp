@@ -8,11 +8,11 @@
 #include "engine/assets/LoaderPool.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Mesh.h"
-#include "engine/assets/TestImage.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/MainThread.h"
 #include "engine/ui/Sprite.h"
+#include "testing/engine/TestImage.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,6 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundlePacker.h"
 #include "engine/assets/SceneAsset.h"
-#include "engine/assets/TestImage.h"
 #include "engine/assets/Texture.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistration.h"
@@ -14,6 +13,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/serial/Json.h"
+#include "testing/engine/TestImage.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,13 +5,13 @@
 #include "engine/assets/EntityTemplate.h"
 #include "engine/assets/LoaderPool.h"
 #include "engine/assets/SceneAsset.h"
-#include "engine/assets/TestImage.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/MainThread.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
+#include "testing/engine/TestImage.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // PNG and JPEG decoding into RGBA8 textures.
 #include "engine/assets/Texture.h"
 
-#include "engine/assets/TestImage.h"
+#include "testing/engine/TestImage.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +27,7 @@ TEST(Texture, DecodesPngPixelsTopRowFirst) {
 
 TEST(Texture, DecodesJpeg) {
     std::vector<std::uint8_t> rgb(8 * 8 * 3, 200);
-    std::string jpeg;
-    stbi_write_jpg_to_func(
-        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
-        &jpeg, 8, 8, 3, rgb.data(), 90);
+    const std::string jpeg = TestImage::Jpg(8, 8, rgb, 90);
     std::string error;
     auto tex = Texture::FromImageBytes(jpeg, error);
     ASSERT_TRUE(tex) << error;

@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 
-#include "engine/ui/WidgetTestFixture.h"
+#include "testing/engine/WidgetTestFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
-#include "engine/ui/WidgetTestFixture.h"
+#include "testing/engine/WidgetTestFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <cmath>

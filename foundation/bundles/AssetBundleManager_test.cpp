@@ -10,7 +10,7 @@
 #include "engine/scene/Runtime.h"
 #include "tests/support/TestSupport.h"
 
-#include "foundation/bundles/AssetQueueTestFixture.h"
+#include "testing/foundation/AssetQueueTestFixture.h"
 
 #include <gtest/gtest.h>
 

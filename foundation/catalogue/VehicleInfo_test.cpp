@@ -5,7 +5,6 @@
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/EntityTemplate.h"
 #include "engine/assets/Resources.h"
-#include "engine/assets/TestImage.h"
 #include "engine/platform/Crypto.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
@@ -13,6 +12,7 @@
 #include "foundation/catalogue/CatalogueTypes.h"
 #include "foundation/catalogue/MapDataManager.h"
 #include "foundation/catalogue/VehicleInfoManager.h"
+#include "testing/engine/TestImage.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

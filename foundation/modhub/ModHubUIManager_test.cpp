@@ -2,13 +2,18 @@
 // descriptions read from each folder's own file, and the hub button.
 #include "foundation/modhub/ModHubUIManager.h"
 
+#include "engine/platform/Paths.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/Url.h"
+#include "engine/scene/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "foundation/bundles/AssetBundleManager.h"
 #include "foundation/mods/ModActivationData.h"
-#include "foundation/mods/ModTestFixture.h"
+#include "testing/foundation/ModTestFixture.h"
 
 using namespace Halvorn::Core;
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 // Archive entries that stay inside their folder, and entries that would leave it through links on disk.
 #include "foundation/mods/ModArchive.h"
 
-#include "foundation/mods/ModTestFixture.h"
+#include "testing/foundation/ModTestFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,13 @@
 
 #include "engine/platform/Crypto.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/scene/Runtime.h"
 #include "engine/ui/Sprite.h"
+#include "foundation/bundles/AssetBundleManager.h"
 #include "foundation/catalogue/VehicleInfo.h"
-#include "foundation/mods/ModTestFixture.h"
+#include "foundation/catalogue/VehicleInfoManager.h"
+#include "foundation/settings/uGUI_QualitySetting.h"
+#include "testing/foundation/ModTestFixture.h"
 
 using namespace Halvorn::Core;
 namespace fs = std::filesystem;

@@ -1,17 +1,28 @@
 // The mod-folder scan on real mod trees: folder rules per platform, archives, the content of a mod folder,
 // gun sights, vehicle parameters and decals, and a scan that always runs to its end.
-#include "foundation/mods/ModTestFixture.h"
+#include "testing/foundation/ModTestFixture.h"
 
-#include "engine/assets/TestImage.h"
+#include "engine/EngineTypes.h"
+#include "engine/assets/BundlePacker.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Platform.h"
+#include "foundation/bundles/AssetBundleManager.h"
 #include "foundation/camo/CamouflageData.h"
+#include "foundation/camo/CamouflageManager.h"
 #include "foundation/camo/VehicleDecalData.h"
+#include "foundation/camo/VehicleDecalDataManager.h"
 #include "foundation/catalogue/MapData.h"
+#include "foundation/catalogue/MapDataManager.h"
+#include "foundation/catalogue/VehicleInfoManager.h"
 #include "foundation/mods/ModActivationData.h"
 #include "foundation/mods/ScriptableModManager.h"
+#include "foundation/pool/ExternalPoolResourceManager.h"
 #include "foundation/pool/PoolResource.h"
 #include "foundation/sights/UserSightData.h"
+#include "foundation/sights/UserSightDataManager.h"
+#include "testing/engine/TestImage.h"
 
 #include <algorithm>
 

@@ -13,10 +13,11 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "foundation/startup/GameLayers.h"
+#include "testing/vehicles/BotTestRig.h"
+#include "testing/vehicles/ShellTestScene.h"
 #include "tests/scenario/GameFixture.h"
+#include "vehicles/ballistics/Bullet.h"
 #include "vehicles/ballistics/BulletData.h"
-#include "vehicles/ballistics/ShellTestScene.h"
-#include "vehicles/bots/BotTestRig.h"
 #include "vehicles/terrain/TerrainManager.h"
 
 #include <gtest/gtest.h>

@@ -1,21 +1,24 @@
 // The sample vehicles as the vehicle assembly builds them for the local player (data and model through the asset
 // queue from the staged bundles), standing on flat ground and driven through their real drive: each one backs
 // away from a standstill at close to its reverse speed limit and pivots on the spot at a rate a player accepts.
+#include "engine/EngineTypes.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/Terrain.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "foundation/FoundationTypes.h"
-#include "foundation/bundles/AssetQueueTestFixture.h"
+#include "foundation/bundles/AssetBundleManager.h"
 #include "foundation/settings/uGUI_QualitySetting.h"
 #include "foundation/state/GameEventManager.h"
+#include "testing/vehicles/StagedAssemblyFixture.h"
+#include "testing/vehicles/SampleDriveRig.h"
+#include "testing/vehicles/ShellTestScene.h"
 #include "vehicles/VehiclesTypes.h"
 #include "vehicles/assembly/TankInitSystem.h"
-#include "vehicles/ballistics/ShellTestScene.h"
 #include "vehicles/base/PlayerGameData.h"
 #include "vehicles/drive/PlayerTracksController.h"
-#include "vehicles/drive/SampleDriveRig.h"
 #include "vehicles/identity/Identity.h"
 #include "vehicles/player/PlayerState.h"
 
@@ -34,38 +37,21 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-struct AssembledDriveTest : AssetQueueTestFixture {
+struct AssembledDriveTest : StagedAssemblyFixture {
     void SetUp() override {
-        AssetQueueTestFixture::SetUp();
-        Engine::PhysicsWorld::Reset();
-        Engine::RegisterEngineTypes();
+        StagedAssemblyFixture::SetUp();
         RegisterFoundationTypes();
-        RegisterVehiclesTypes();
-        ShellTest::NameShellLayers();
-        if (Engine::LayerMask::NameToLayer("VehicleRig") < 0)
-            for (int layer = 8; layer < Engine::LayerMask::kLayerCount; ++layer)
-                if (Engine::LayerMask::LayerToName(layer).empty() &&
-                    Engine::LayerMask::SetLayerName(layer, "VehicleRig"))
-                    break;
-        for (const auto& f : fs::directory_iterator(SampleDriveRig::GameDir() / "packages"))
-            fs::copy(f.path(), packages() / f.path().filename(), fs::copy_options::overwrite_existing);
-        Engine::Entity::Create("AssetLoader")->AddComponent<AssetLoader>()->Init();
-        SampleDriveRig::MakeFlatGround()->entity()->layer = Engine::LayerMask::NameToLayer("Terrian");
+        SampleDriveRig::MakeBattleGround();
     }
-    // The fixture's reset takes every hub (events, the team lists, the player's refs, the physics world) back.
-    void TearDown() override { AssetQueueTestFixture::TearDown(); }
+    void TearDown() override {
+        StagedAssemblyFixture::TearDown();
+        Engine::PhysicsWorld::Reset();
+    }
 
     // The player's vehicle as a spawner makes it, settled on its suspension with the idle brake on. The drive
     // demands are the test's: the keyboard path is played in the vehicle test scene.
     static PlayerTracksController* Player(const std::string& name) {
-        auto* v = Engine::Entity::Create("Vehicle")->AddComponent<TankInitSystem>();
-        v->VehicleName = name;
-        v->_InstanceNetType = InstanceNetType::GameNetWorkOffline;
-        v->ownerTeam = TeamManager::Team::blue;
-        v->BulletCountList = {10, 5, 0};
-        v->transform().SetPosition({0.0f, 0.3f, 0.0f});
-        v->InitTankInitSystem();
-        RunUntilIdle();
+        TankInitSystem* v = Spawn(name, InstanceNetType::GameNetWorkOffline, {0.0f, 0.3f, 0.0f});
         PlayerTracksController* drive = v->vehicleComponents.playerTracksController.get();
         if (!drive || !drive->isInited) return nullptr;
         drive->enableUserInput = false;

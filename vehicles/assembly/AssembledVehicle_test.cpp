@@ -5,6 +5,7 @@
 // material, and a blast deals exactly what its formula says.
 #include "vehicles/assembly/TankInitSystem.h"
 
+#include "engine/EngineTypes.h"
 #include "engine/assets/PhysicMaterialAsset.h"
 #include "engine/assets/Resources.h"
 #include "engine/input/InputSystem.h"
@@ -12,26 +13,28 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/Terrain.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/bundles/AssetBundleManager.h"
-#include "foundation/bundles/AssetQueueTestFixture.h"
 #include "foundation/settings/uGUI_QualitySetting.h"
 #include "foundation/startup/StaticResourcesReferences.h"
 #include "foundation/state/GameEventManager.h"
+#include "testing/vehicles/CameraTestRig.h"
+#include "testing/vehicles/SampleContent.h"
+#include "testing/vehicles/SampleDriveRig.h"
+#include "testing/vehicles/ShellTestScene.h"
+#include "testing/vehicles/StagedAssemblyFixture.h"
 #include "tests/support/TestSupport.h"
 #include "vehicles/VehiclesTypes.h"
 #include "vehicles/ballistics/Bullet.h"
 #include "vehicles/ballistics/BulletData.h"
 #include "vehicles/ballistics/HitBox.h"
-#include "vehicles/ballistics/ShellTestScene.h"
 #include "vehicles/base/PlayerGameData.h"
 #include "vehicles/bots/BotLogic.h"
 #include "vehicles/bots/BotModule.h"
-#include "vehicles/camera/CameraTestRig.h"
 #include "vehicles/camera/PlayerCamera.h"
-#include "vehicles/drive/SampleDriveRig.h"
 #include "vehicles/fire/SPGCamera.h"
 #include "vehicles/fire/TankFire.h"
 #include "vehicles/fire/TurretActionData.h"
@@ -54,65 +57,15 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-struct AssembledVehicleTest : AssetQueueTestFixture {
-    std::string resources;
-    void SetUp() override {
-        AssetQueueTestFixture::SetUp();
-        Engine::PhysicsWorld::Reset();
-        Engine::RegisterEngineTypes();
-        RegisterFoundationTypes();
-        RegisterVehiclesTypes();
-        // The game's built-in resources: the vehicle camera, the service template and what it names.
-        resources = Engine::Resources::dataPath();
-        Engine::Resources::SetDataPath(CameraTest::DataDir());
-        ShellTest::NameShellLayers();
-        if (Engine::LayerMask::NameToLayer("VehicleRig") < 0)
-            for (int layer = 8; layer < Engine::LayerMask::kLayerCount; ++layer)
-                if (Engine::LayerMask::LayerToName(layer).empty() &&
-                    Engine::LayerMask::SetLayerName(layer, "VehicleRig"))
-                    break;
-        GameEventManager::ResetActions();
-        Identity::ResetStatics();
-        PlayerGameData::Reset();
-        uGUI_QualitySetting::ResetStatics();
-        PlayerState::UIs.clear();
-        SPGCamera::CleanAction();
-        Engine::InputSystem::Reset();
-        for (const auto& f : fs::directory_iterator(SampleDriveRig::GameDir() / "packages"))
-            fs::copy(f.path(), packages() / f.path().filename(), fs::copy_options::overwrite_existing);
-        Engine::Entity::Create("AssetLoader")->AddComponent<AssetLoader>()->Init();
-        SampleDriveRig::MakeFlatGround()->entity()->layer = Engine::LayerMask::NameToLayer("Terrian");
-    }
-    void TearDown() override {
-        GameEventManager::ResetActions();
-        PlayerGameData::Reset();
-        uGUI_QualitySetting::ResetStatics();
-        PlayerState::UIs.clear();
-        SPGCamera::CleanAction();
-        Engine::InputSystem::Reset();
-        AssetQueueTestFixture::TearDown();
-        Identity::ResetStatics();
-        Engine::Resources::SetDataPath(resources);
-    }
-
+// The game's built-in resources: the vehicle camera, the service template and what it names.
+struct AssembledVehicleTest : AssembledPlayerFixture {
     static void Run(float seconds) { Engine::Runtime::RunFrames(static_cast<int>(std::lround(seconds / kDt)), kDt); }
 
     // A vehicle as a spawner makes it, assembled and held still where it stands.
     static TankInitSystem* Spawn(const std::string& name, InstanceNetType role, const Vector3& at,
                                  TeamManager::Team team = TeamManager::Team::blue) {
-        auto* v = Engine::Entity::Create("Vehicle")->AddComponent<TankInitSystem>();
-        v->VehicleName = name;
-        v->_InstanceNetType = role;
-        v->ownerTeam = team;
-        v->BulletCountList = {10, 5, 0};
-        if (BaseInitSystem::IsBot(role)) v->thinkLogic = std::make_shared<BotLogic>();
-        v->transform().SetPosition(at);
-        v->InitTankInitSystem();
-        RunUntilIdle();
-        if (Engine::Rigidbody* body = v->vehicleComponents.rigidbody.get()) {
-            body->isKinematic = true;
-            body->useGravity = false;
-        }
+        TankInitSystem* v = AssembledPlayerFixture::Spawn(name, role, at, team);
+        SampleContent::HoldStill(v->vehicleComponents.rigidbody.get());
         return v;
     }
     static TankInitSystem* Player(const std::string& name, const Vector3& at = {0.0f, 1.0f, 0.0f}) {

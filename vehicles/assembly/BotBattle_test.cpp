@@ -1,6 +1,9 @@
 // The done-when battle: two teams of sample vehicles, assembled as bots through the asset queue on the sample
 // battle map, drive at each other on the navigation mesh and fire until one destroys another with its shells.
-#include "vehicles/assembly/BotBattleRig.h"
+#include "engine/physics/NavMeshAgent.h"
+#include "testing/vehicles/BotBattleRig.h"
+#include "vehicles/assembly/TankInitSystem.h"
+#include "vehicles/bots/BotModule.h"
 
 #include <gtest/gtest.h>
 

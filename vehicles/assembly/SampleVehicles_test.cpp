@@ -23,7 +23,7 @@
 #include "vehicles/assembly/VehicleTextData.h"
 #include "vehicles/ballistics/HitBox.h"
 
-#include "foundation/bundles/AssetQueueTestFixture.h"
+#include "testing/foundation/AssetQueueTestFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -4,37 +4,39 @@
 // failures (no data, a model without its points, a vehicle removed while its bundles load).
 #include "vehicles/assembly/TankInitSystem.h"
 
+#include "engine/EngineTypes.h"
 #include "engine/assets/BundlePacker.h"
 #include "engine/assets/EntityTemplate.h"
 #include "engine/input/InputActionMap.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "foundation/bundles/AssetBundleManager.h"
-#include "foundation/bundles/AssetQueueTestFixture.h"
 #include "foundation/input/GameControl.h"
 #include "foundation/mods/ScriptableModManager.h"
 #include "foundation/settings/uGUI_QualitySetting.h"
 #include "foundation/startup/StaticResourcesReferences.h"
 #include "foundation/state/GameEventManager.h"
 #include "foundation/stores/CommonDataManager.h"
+#include "testing/vehicles/StagedAssemblyFixture.h"
+#include "testing/vehicles/SampleDriveRig.h"
+#include "testing/vehicles/ShellTestScene.h"
 #include "tests/support/TestSupport.h"
 #include "vehicles/VehiclesTypes.h"
 #include "vehicles/assembly/VehicleComponentsReferenceManager.h"
 #include "vehicles/assembly/VehicleExternalTextDataManager.h"
 #include "vehicles/assembly/WheelOverrideManager.h"
 #include "vehicles/ballistics/HitBox.h"
-#include "vehicles/ballistics/ShellTestScene.h"
 #include "vehicles/base/PlayerGameData.h"
 #include "vehicles/bots/BotLogic.h"
 #include "vehicles/bots/BotModule.h"
 #include "vehicles/buffs/BuffData.h"
 #include "vehicles/buffs/BuffManager.h"
 #include "vehicles/drive/PlayerTracksController.h"
-#include "vehicles/drive/SampleDriveRig.h"
 #include "vehicles/fire/TankFire.h"
 #include "vehicles/fire/TurretController.h"
 #include "vehicles/identity/Identity.h"
@@ -79,32 +81,13 @@ fs::path SourceDir() {
     return fs::path(__FILE__).parent_path().parent_path().parent_path();
 }
 
-struct TankInitSystemTest : AssetQueueTestFixture {
+struct TankInitSystemTest : StagedAssemblyFixture {
     std::vector<std::string> announcements;
     std::vector<int> addOnIds;
     Engine::EventToken spawnToken = 0, addOnToken = 0;
 
     void SetUp() override {
-        AssetQueueTestFixture::SetUp();
-        Engine::PhysicsWorld::Reset();
-        Engine::RegisterEngineTypes();
-        RegisterVehiclesTypes();
-        ShellTest::NameShellLayers();
-        if (Engine::LayerMask::NameToLayer("VehicleRig") < 0)
-            for (int layer = 8; layer < Engine::LayerMask::kLayerCount; ++layer)
-                if (Engine::LayerMask::LayerToName(layer).empty() &&
-                    Engine::LayerMask::SetLayerName(layer, "VehicleRig"))
-                    break;
-        GameEventManager::ResetActions();
-        Identity::ResetStatics();
-        PlayerGameData::Reset();
-        uGUI_QualitySetting::ResetStatics();
-
-        // The staged sample bundles, as an installed game has them.
-        for (const auto& f : fs::directory_iterator(SampleDriveRig::GameDir() / "packages"))
-            fs::copy(f.path(), packages() / f.path().filename(), fs::copy_options::overwrite_existing);
-        Engine::Entity::Create("AssetLoader")->AddComponent<AssetLoader>()->Init();
-
+        StagedAssemblyFixture::SetUp();
         spawnToken = GameEventManager::onNewVehicleSpawned.Add(
             [this](BaseInitSystem* v) { announcements.push_back("spawned " + v->VehicleName); });
         addOnToken = ScriptableModManager::OnVehicleLoaded.Add([this](int id) {
@@ -114,11 +97,7 @@ struct TankInitSystemTest : AssetQueueTestFixture {
     }
     void TearDown() override {
         ScriptableModManager::OnVehicleLoaded.Remove(addOnToken);
-        GameEventManager::ResetActions();
-        PlayerGameData::Reset();
-        uGUI_QualitySetting::ResetStatics();
-        AssetQueueTestFixture::TearDown();
-        Identity::ResetStatics();
+        StagedAssemblyFixture::TearDown();
     }
 
     // A spawner's part: an entity "Vehicle" with the role fields set and the assembly started.

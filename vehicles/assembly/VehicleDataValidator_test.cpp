@@ -13,7 +13,7 @@
 #include "vehicles/assembly/VehicleComponentsReferenceManager.h"
 #include "vehicles/assembly/VehicleTextData.h"
 
-#include "foundation/bundles/AssetQueueTestFixture.h"
+#include "testing/foundation/AssetQueueTestFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

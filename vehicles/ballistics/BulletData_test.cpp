@@ -2,7 +2,11 @@
 // blast strikes each vehicle once through its nearest plate, and how bombs and guided missiles fly.
 #include "vehicles/ballistics/BulletData.h"
 
-#include "vehicles/ballistics/ShellTestScene.h"
+#include "engine/scene/Runtime.h"
+#include "testing/vehicles/ShellTestScene.h"
+#include "vehicles/ballistics/Bullet.h"
+#include "vehicles/ballistics/HitBox.h"
+#include "vehicles/terrain/TerrainManager.h"
 
 #include <gtest/gtest.h>
 

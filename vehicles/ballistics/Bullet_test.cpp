@@ -3,11 +3,18 @@
 // terrain is cratered by real shells only, and a shell that hits nothing bursts after its lifetime.
 #include "vehicles/ballistics/Bullet.h"
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Terrain.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/physics/TerrainData.h"
+#include "engine/scene/Runtime.h"
+#include "testing/vehicles/ShellTestScene.h"
+#include "tests/support/TestSupport.h"
+#include "vehicles/base/BaseInitSystem.h"
 #include "vehicles/ballistics/BulletData.h"
-#include "vehicles/ballistics/ShellTestScene.h"
+#include "vehicles/ballistics/HitBox.h"
+#include "vehicles/marks/VehicleDamageStickManager.h"
 #include "vehicles/terrain/TerrainManager.h"
 
 #include <gtest/gtest.h>

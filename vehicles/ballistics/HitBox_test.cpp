@@ -2,7 +2,7 @@
 // what (the vehicle's state, the shooter).
 #include "vehicles/ballistics/HitBox.h"
 
-#include "vehicles/ballistics/ShellTestScene.h"
+#include "testing/vehicles/ShellTestScene.h"
 
 #include <gtest/gtest.h>
 

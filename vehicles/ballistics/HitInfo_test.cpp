@@ -1,12 +1,13 @@
 // Floating hit texts: the "HitInfo" label on the hit-text canvas, rising over the struck point, gone after 3.5 s.
 #include "engine/EngineTypes.h"
+#include "engine/assets/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "testing/vehicles/CameraTestRig.h"
 #include "vehicles/ballistics/HitBox.h"
-#include "vehicles/camera/CameraTestRig.h"
 
 #include <gtest/gtest.h>
 

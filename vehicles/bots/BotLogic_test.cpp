@@ -4,13 +4,22 @@
 
 #include "engine/assets/DataAsset.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/NavMesh.h"
 #include "engine/physics/NavMeshAgent.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
+#include "foundation/state/GameEventManager.h"
+#include "testing/vehicles/BotTestRig.h"
+#include "testing/vehicles/ShellTestScene.h"
 #include "tests/support/TestSupport.h"
-#include "vehicles/ballistics/ShellTestScene.h"
-#include "vehicles/bots/BotTestRig.h"
+#include "vehicles/bots/BotModule.h"
+#include "vehicles/drive/PlayerTracksController.h"
+#include "vehicles/fire/TankFire.h"
 #include "vehicles/fire/TurretActionData.h"
+#include "vehicles/fire/TurretController.h"
+#include "vehicles/identity/Identity.h"
 
 #include <gtest/gtest.h>
 

@@ -9,13 +9,16 @@
 #include "engine/physics/NavMesh.h"
 #include "engine/physics/NavMeshAgent.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "foundation/catalogue/MapData.h"
-#include "vehicles/ballistics/ShellTestScene.h"
+#include "testing/vehicles/BotTestRig.h"
+#include "testing/vehicles/ShellTestScene.h"
 #include "tests/support/TestSupport.h"
-#include "vehicles/bots/BotTestRig.h"
+#include "vehicles/bots/BotModule.h"
+#include "vehicles/drive/PlayerTracksController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,23 @@
 // The player camera on a bare vehicle made from the built-in camera template: zooming through the orbit
 // distance into the sight and back, the field-of-view steps, pitch limits, walls, artillery, the sight opening on
 // the aimed point, frame-rate independent mouse look, the touch bar and the settings it follows.
-#include "vehicles/camera/CameraTestRig.h"
+#include "testing/vehicles/CameraTestRig.h"
 
 #include "engine/core/Random.h"
 #include "engine/input/Gamepad.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/Mouse.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/CameraShaker.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Runtime.h"
+#include "foundation/controls/uGUI_ControllorSetting.h"
+#include "foundation/settings/uGUI_QualitySetting.h"
+#include "foundation/touch/MobileCameraBar.h"
+#include "foundation/touch/MouseLockModule.h"
+#include "vehicles/camera/PlayerCamera.h"
+#include "vehicles/camera/VehicleControlEvents.h"
 
 #include <cmath>
 

@@ -1,9 +1,17 @@
 // The gun sight's vignette on the camera made from the built-in template: its values at each zoom step while
 // the sight is up, and the profile's own vignette back once it is down.
-#include "vehicles/camera/CameraTestRig.h"
+#include "testing/vehicles/CameraTestRig.h"
 
+#include "engine/EngineTypes.h"
+#include "engine/assets/EntityTemplate.h"
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PostProcessProfile.h"
+#include "engine/scene/Runtime.h"
 #include "foundation/settings/PostCameraEffect.h"
+#include "vehicles/camera/PlayerCamera.h"
+#include "vehicles/camera/VehicleFireCrossEffect.h"
 
 using namespace Halvorn::Core;
 using namespace Halvorn::Core::CameraTest;

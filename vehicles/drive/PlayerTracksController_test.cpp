@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/controls/uGUI_ControllorSetting.h"
 #include "foundation/input/GameControl.h"
-#include "vehicles/drive/SampleDriveRig.h"
+#include "testing/vehicles/SampleDriveRig.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,7 +1,17 @@
 // The sample vehicles' drives on flat ground: idle hold, acceleration to the speed limits, braking, pivot
 // steering, the tracked-yaw gates, wheeled steering, and a course of waypoints.
-#include "vehicles/drive/SampleDriveRig.h"
+#include "testing/vehicles/SampleDriveRig.h"
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Time.h"
+#include "vehicles/drive/PlayerTankControllerParameter.h"
+#include "vehicles/drive/TankTracksController.h"
 #include <gtest/gtest.h>
 
 #include <cmath>

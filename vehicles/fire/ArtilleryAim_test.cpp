@@ -1,14 +1,22 @@
 // Artillery aiming on the self-propelled sample gun: the aim object for the range and its limit, the obstacle
 // warning, real shells landing where the aim says, the overhead camera, and what the player's set-up does
 // while the battle display is missing.
-#include "vehicles/fire/LayingTestRig.h"
+#include "testing/vehicles/LayingTestRig.h"
+#include "testing/vehicles/ShellTestScene.h"
 
 #include "engine/audio/AudioListener.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Runtime.h"
 #include "engine/serial/ReflectCopy.h"
 #include "tests/support/TestSupport.h"
 #include "vehicles/ballistics/Bullet.h"
+#include "vehicles/ballistics/BulletData.h"
 #include "vehicles/camera/PlayerCamera.h"
+#include "vehicles/drive/PlayerTracksController.h"
 #include "vehicles/fire/SPGCamera.h"
+#include "vehicles/fire/TankFire.h"
+#include "vehicles/fire/TurretActionData.h"
+#include "vehicles/fire/TurretController.h"
 #include "vehicles/terrain/TerrainManager.h"
 
 #include <gtest/gtest.h>

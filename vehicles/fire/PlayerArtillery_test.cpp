@@ -3,29 +3,34 @@
 // artillery aiming or the suspension switch hooked up to the display's panels and the keyboard.
 #include "vehicles/assembly/TankInitSystem.h"
 
+#include "engine/EngineTypes.h"
+#include "engine/assets/Resources.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Keyboard.h"
-#include "engine/assets/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/Terrain.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "foundation/bundles/AssetBundleManager.h"
-#include "foundation/bundles/AssetQueueTestFixture.h"
 #include "foundation/FoundationTypes.h"
+#include "foundation/bundles/AssetBundleManager.h"
 #include "foundation/settings/uGUI_QualitySetting.h"
 #include "foundation/state/GameEventManager.h"
+#include "testing/vehicles/CameraTestRig.h"
+#include "testing/vehicles/SampleContent.h"
+#include "testing/vehicles/SampleDriveRig.h"
+#include "testing/vehicles/ShellTestScene.h"
+#include "testing/vehicles/StagedAssemblyFixture.h"
 #include "tests/support/TestSupport.h"
 #include "vehicles/VehiclesTypes.h"
-#include "vehicles/ballistics/ShellTestScene.h"
 #include "vehicles/base/PlayerGameData.h"
-#include "vehicles/camera/CameraTestRig.h"
 #include "vehicles/camera/PlayerCamera.h"
-#include "vehicles/drive/SampleDriveRig.h"
 #include "vehicles/fire/SPGCamera.h"
 #include "vehicles/fire/TankFire.h"
 #include "vehicles/fire/TurretActionData.h"
@@ -47,50 +52,8 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-struct PlayerArtilleryTest : AssetQueueTestFixture {
-    std::string resources;
-    void SetUp() override {
-        AssetQueueTestFixture::SetUp();
-        Engine::PhysicsWorld::Reset();
-        Engine::RegisterEngineTypes();
-        RegisterFoundationTypes();
-        RegisterVehiclesTypes();
-        // The built-in resources (the vehicle camera) and the display's touch widgets, as the game has them.
-        resources = Engine::Resources::dataPath();
-        Engine::Resources::SetDataPath(CameraTest::DataDir());
-        ShellTest::NameShellLayers();
-        if (Engine::LayerMask::NameToLayer("VehicleRig") < 0)
-            for (int layer = 8; layer < Engine::LayerMask::kLayerCount; ++layer)
-                if (Engine::LayerMask::LayerToName(layer).empty() &&
-                    Engine::LayerMask::SetLayerName(layer, "VehicleRig"))
-                    break;
-        GameEventManager::ResetActions();
-        Identity::ResetStatics();
-        PlayerGameData::Reset();
-        uGUI_QualitySetting::ResetStatics();
-        PlayerState::UIs.clear();
-        SPGCamera::CleanAction();
-        Engine::InputSystem::Reset();
-
-        for (const auto& f : fs::directory_iterator(SampleDriveRig::GameDir() / "packages"))
-            fs::copy(f.path(), packages() / f.path().filename(), fs::copy_options::overwrite_existing);
-        Engine::Entity::Create("AssetLoader")->AddComponent<AssetLoader>()->Init();
-
-        Engine::Terrain* ground = SampleDriveRig::MakeFlatGround();
-        ground->entity()->layer = Engine::LayerMask::NameToLayer("Terrian");
-    }
-    void TearDown() override {
-        GameEventManager::ResetActions();
-        PlayerGameData::Reset();
-        uGUI_QualitySetting::ResetStatics();
-        PlayerState::UIs.clear();
-        SPGCamera::CleanAction();
-        Engine::InputSystem::Reset();
-        AssetQueueTestFixture::TearDown();
-        Identity::ResetStatics();
-        Engine::Resources::SetDataPath(resources);
-    }
-
+// The built-in resources (the vehicle camera) and the display's touch widgets, as the game has them.
+struct PlayerArtilleryTest : AssembledPlayerFixture {
     static void Run(float seconds) { Engine::Runtime::RunFrames(static_cast<int>(std::lround(seconds / kDt)), kDt); }
     static void Tap(Engine::Key k) {
         Engine::Keyboard::current().FeedKeyDown(k);
@@ -102,18 +65,8 @@ struct PlayerArtilleryTest : AssetQueueTestFixture {
     // The local player's vehicle as a spawner makes it, assembled, its display loaded and the turret action's
     // wait for the display over; the hull is held still where it stands.
     static TankInitSystem* Player(const std::string& name) {
-        auto* v = Engine::Entity::Create("Vehicle")->AddComponent<TankInitSystem>();
-        v->VehicleName = name;
-        v->_InstanceNetType = InstanceNetType::GameNetWorkOffline;
-        v->ownerTeam = TeamManager::Team::blue;
-        v->BulletCountList = {10, 5, 0};
-        v->transform().SetPosition({0.0f, 1.0f, 0.0f});
-        v->InitTankInitSystem();
-        RunUntilIdle();
-        if (Engine::Rigidbody* body = v->vehicleComponents.rigidbody.get()) {
-            body->isKinematic = true;
-            body->useGravity = false;
-        }
+        TankInitSystem* v = Spawn(name, InstanceNetType::GameNetWorkOffline, {0.0f, 1.0f, 0.0f});
+        SampleContent::HoldStill(v->vehicleComponents.rigidbody.get());
         Run(3.0f);
         return v;
     }

@@ -13,9 +13,14 @@
 #include "foundation/input/GameControl.h"
 #include "foundation/pool/PoolManager.h"
 #include "foundation/touch/MouseLockModule.h"
+#include "testing/vehicles/GunTestRig.h"
+#include "testing/vehicles/ShellTestScene.h"
+#include "vehicles/assembly/TankInitSystem.h"
 #include "vehicles/ballistics/Bullet.h"
+#include "vehicles/ballistics/BulletData.h"
+#include "vehicles/ballistics/HitBox.h"
 #include "vehicles/buffs/BuffManager.h"
-#include "vehicles/fire/GunTestRig.h"
+#include "vehicles/player/PlayerState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,17 @@
 // The player's aim lock on the enemy nearest the view direction and the gun's impact prediction, on the
 // light sample tank among sample enemies on flat ground.
-#include "vehicles/fire/LayingTestRig.h"
+#include "testing/vehicles/LayingTestRig.h"
 
+#include "engine/render/Camera.h"
+#include "engine/scene/Runtime.h"
+#include "foundation/catalogue/VehicleInfo.h"
+#include "vehicles/assembly/VehicleComponentsReferenceManager.h"
 #include "vehicles/camera/PlayerCamera.h"
+#include "vehicles/fire/ProjectileManager.h"
+#include "vehicles/fire/TankFire.h"
+#include "vehicles/fire/TurretController.h"
+#include "vehicles/identity/Identity.h"
+#include "vehicles/player/PlayerState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,15 @@
 // The tank destroyer's hull aim and the turretless sample tank's adjustable suspension, on the sample vehicles
 // standing on flat ground.
-#include "vehicles/fire/LayingTestRig.h"
+#include "testing/vehicles/LayingTestRig.h"
 
 #include "engine/input/InputSystem.h"
 #include "engine/input/Keyboard.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/scene/Runtime.h"
+#include "vehicles/drive/PlayerTracksController.h"
+#include "vehicles/fire/MouseTurretParameter.h"
+#include "vehicles/fire/TurretActionData.h"
+#include "vehicles/fire/TurretController.h"
 
 #include <gtest/gtest.h>
 

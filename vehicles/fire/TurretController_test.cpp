@@ -1,12 +1,16 @@
 // Turret and gun laying on the light sample tank (180 degree traverse at 24 deg/s, gun +22/-5 at 12 deg/s):
 // speeds, the traverse limit from the rest pose, the elevation limits, the lobbed-fire lift and the player's
 // elevation input.
-#include "vehicles/fire/LayingTestRig.h"
+#include "testing/vehicles/LayingTestRig.h"
 
 #include "engine/input/InputSystem.h"
 #include "engine/input/Keyboard.h"
+#include "engine/scene/Runtime.h"
 #include "foundation/input/GameControl.h"
 #include "vehicles/fire/GunElevationController.h"
+#include "vehicles/fire/MouseTurretParameter.h"
+#include "vehicles/fire/TurretActionData.h"
+#include "vehicles/fire/TurretController.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
 #include "foundation/bundles/AssetBundleManager.h"
-#include "foundation/bundles/AssetQueueTestFixture.h"
 #include "foundation/pool/PoolManager.h"
+#include "testing/foundation/AssetQueueTestFixture.h"
 #include "tests/support/TestSupport.h"
 #include "vehicles/VehiclesTypes.h"
 

@@ -7,7 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/WidgetTestFixture.h"
+#include "testing/engine/WidgetTestFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UICircle.h"
 #include "engine/ui/UILineRenderer.h"
-#include "engine/ui/WidgetTestFixture.h"
+#include "testing/engine/WidgetTestFixture.h"
 #include "tests/support/TestSupport.h"
 #include "vehicles/VehiclesTypes.h"
 

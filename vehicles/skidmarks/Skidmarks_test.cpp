@@ -2,12 +2,14 @@
 #include "vehicles/skidmarks/Skidmarks.h"
 
 #include "engine/assets/Mesh.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
+#include "testing/vehicles/SampleDriveRig.h"
 #include "tests/support/TestSupport.h"
-#include "vehicles/drive/SampleDriveRig.h"
+#include "vehicles/drive/TankTracksController.h"
 #include "vehicles/skidmarks/WheelSkidmarks.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,21 @@
 // Link-by-link tracks: the link count, the alternating frame schedule, link travel by game time, bad tracks,
 // and the sample vehicles' real tracks: nodes on the road-wheel bones over a bump, sagging spring nodes, and
 // links riding the loop at each side's track speed.
-#include "vehicles/tracks/TrackTestRig.h"
+#include "testing/vehicles/TrackTestRig.h"
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SpringJoint.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
 #include "tests/support/TestSupport.h"
+#include "vehicles/assembly/VehicleComponentsReferenceManager.h"
+#include "vehicles/assembly/VehicleTextData.h"
+#include "vehicles/assembly/VehicleTrackData.h"
+#include "vehicles/drive/TankTracksController.h"
 #include "vehicles/tracks/TrackSpring.h"
 #include "vehicles/tracks/TracksController.h"
 

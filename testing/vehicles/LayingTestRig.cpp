@@ -1,72 +1,41 @@
-// Test helper for turret laying, target lock and artillery aiming: a sample vehicle put together the way the
-// assembly does it for one gun (vehicle entity with its TankInitSystem and identity, the model under it with
-// its drive, main gun and turret wired to the model's named points), a flat "Terrian" ground, named layers
-// and a main camera.
-#pragma once
+#include "testing/vehicles/LayingTestRig.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Terrain.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Entity.h"
-#include "engine/scene/Runtime.h"
+#include "testing/vehicles/SampleDriveRig.h"
+#include "testing/vehicles/ShellTestScene.h"
 #include "vehicles/assembly/TankInitSystem.h"
+#include "vehicles/assembly/VehicleComponentsReferenceManager.h"
+#include "vehicles/assembly/VehicleTextData.h"
 #include "vehicles/ballistics/BulletData.h"
-#include "vehicles/ballistics/ShellTestScene.h"
 #include "vehicles/drive/PlayerTracksController.h"
-#include "vehicles/drive/SampleDriveRig.h"
 #include "vehicles/fire/SPGCamera.h"
 #include "vehicles/fire/TankFire.h"
 #include "vehicles/fire/TurretController.h"
 #include "vehicles/identity/Identity.h"
 #include "vehicles/player/PlayerState.h"
 
-#include <functional>
-#include <string>
-
 namespace Halvorn::Core::LayingTest {
 
-struct Vehicle {
-    Engine::Entity* root = nullptr;  // the TankInitSystem's entity
-    Engine::Entity* model = nullptr;
-    TankInitSystem* init = nullptr;
-    Identity* identity = nullptr;
-    VehicleComponentsReferenceManager* refs = nullptr;
-    PlayerTracksController* drive = nullptr;
-    Engine::Rigidbody* body = nullptr;
-    TankFire* gun = nullptr;
-    TurretController* turret = nullptr;
-    PlayerState* state = nullptr;
-    explicit operator bool() const { return turret != nullptr; }
-};
-
-struct Options {
-    Engine::Vector3 position{0.0f, 0.3f, 0.0f};
-    TeamManager::Team team = TeamManager::Team::blue;
-    InstanceNetType role = InstanceNetType::GameNetWorkOffline;
-    // Held still (kinematic hull) unless the test drives it.
-    bool parked = true;
-    // Changes to the turret's parameters before Initialized (the loaded data asset itself is shared and stays).
-    std::function<void(MouseTurretParameter&)> turret;
-};
-
-// Fresh world: types registered, shell layers named, flat ground on "Terrian", a main camera at the origin.
-inline Engine::Camera* SetUpWorld() {
+Engine::Camera* SetUpWorld() {
     ShellTest::SetUpScene();
     SPGCamera::CleanAction();
-    Engine::Terrain* ground = SampleDriveRig::MakeFlatGround();
-    ground->entity()->layer = Engine::LayerMask::NameToLayer("Terrian");
+    SampleDriveRig::MakeBattleGround();
     Engine::Entity* eye = Engine::Entity::Create("Main Camera");
     eye->tag = "MainCamera";
     return eye->AddComponent<Engine::Camera>();
 }
 
-inline void TearDownWorld() {
+void TearDownWorld() {
     SPGCamera::CleanAction();
     ShellTest::TearDownScene();
 }
 
-// A box on the "Building" layer.
-inline Engine::Entity* Wall(const Engine::Vector3& centre, const Engine::Vector3& size) {
+Engine::Entity* Wall(const Engine::Vector3& centre, const Engine::Vector3& size) {
     Engine::Entity* e = Engine::Entity::Create("Wall");
     e->layer = Engine::LayerMask::NameToLayer("Building");
     e->transform().SetPosition(centre);
@@ -74,8 +43,7 @@ inline Engine::Entity* Wall(const Engine::Vector3& centre, const Engine::Vector3
     return e;
 }
 
-// The sample vehicle with its main gun and turret set up (Initialized run, the loaded event raised).
-inline Vehicle Spawn(const std::string& name, const Options& o = {}) {
+Vehicle Spawn(const std::string& name, const Options& o) {
     Vehicle v;
     SampleDriveRig::Vehicle built = SampleDriveRig::Build<PlayerTracksController>(name, o.position);
     if (!built.root) return v;
@@ -83,10 +51,7 @@ inline Vehicle Spawn(const std::string& name, const Options& o = {}) {
     v.drive = static_cast<PlayerTracksController*>(built.drive);
     v.drive->enableUserInput = o.role == InstanceNetType::GameNetWorkOffline;
     v.body = built.body;
-    if (o.parked && v.body) {
-        v.body->isKinematic = true;
-        v.body->useGravity = false;
-    }
+    if (o.parked) SampleContent::HoldStill(v.body);
     v.refs = v.model->GetComponent<VehicleComponentsReferenceManager>();
 
     v.root = Engine::Entity::Create("Vehicle " + name);
@@ -140,8 +105,7 @@ inline Vehicle Spawn(const std::string& name, const Options& o = {}) {
     return v;
 }
 
-// A target object at a world point.
-inline Engine::Entity* Marker(const Engine::Vector3& at, const std::string& name = "Target") {
+Engine::Entity* Marker(const Engine::Vector3& at, const std::string& name) {
     Engine::Entity* e = Engine::Entity::Create(name);
     e->transform().SetPosition(at);
     return e;

@@ -1,7 +1,4 @@
-// Test helpers for the player camera: a bare vehicle (camera pivot, turret mesh, muzzle point) with the built-in
-// camera template instantiated on it and wired the way the ground-vehicle assembly wires it, plus walls on the
-// content's layers.
-#pragma once
+#include "testing/vehicles/CameraTestRig.h"
 
 #include "engine/EngineTypes.h"
 #include "engine/assets/EntityTemplate.h"
@@ -20,25 +17,18 @@
 #include "foundation/input/GameControl.h"
 #include "foundation/settings/uGUI_QualitySetting.h"
 #include "foundation/touch/MouseLockModule.h"
+#include "testing/vehicles/SampleContent.h"
 #include "vehicles/VehiclesTypes.h"
 #include "vehicles/camera/PlayerCamera.h"
 #include "vehicles/camera/VehicleControlEvents.h"
 #include "vehicles/camera/VehicleFireCrossEffect.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace Halvorn::Core::CameraTest {
 
-inline constexpr float kFrame = 1.0f / 60.0f;
-
-// The data folder holding the built-in resources: the staged game's, else the checkout's.
-inline std::string DataDir() {
+std::string DataDir() {
     namespace fs = std::filesystem;
     if (const char* game = std::getenv("HALVORN_GAME_DIR")) {
         const fs::path staged = fs::path(game) / "halvorn_Data";
@@ -48,18 +38,9 @@ inline std::string DataDir() {
     return (fs::path(__FILE__).parent_path().parent_path().parent_path() / "content/halvorn_Data").string();
 }
 
-// Names the content's layers the camera looks at.
-inline void NameLayers() {
-    int layer = 8;
-    for (const char* n : {"Terrian", "HitBox", "Building"}) {
-        if (Engine::LayerMask::NameToLayer(n) >= 0) continue;
-        while (!Engine::LayerMask::LayerToName(layer).empty()) ++layer;
-        Engine::LayerMask::SetLayerName(layer, n);
-    }
-}
+void NameLayers() { SampleContent::NameLayers({"Terrian", "HitBox", "Building"}); }
 
-// A static box on a named layer.
-inline Engine::Entity* Wall(const char* layer, const Engine::Vector3& centre, const Engine::Vector3& size) {
+Engine::Entity* Wall(const char* layer, const Engine::Vector3& centre, const Engine::Vector3& size) {
     Engine::Entity* e = Engine::Entity::Create(std::string("Wall-") + layer);
     e->layer = Engine::LayerMask::NameToLayer(layer);
     e->transform().SetPosition(centre);
@@ -67,27 +48,7 @@ inline Engine::Entity* Wall(const char* layer, const Engine::Vector3& centre, co
     return e;
 }
 
-struct Rig {
-    Engine::Entity* vehicle = nullptr;
-    Engine::Entity* pivot = nullptr;
-    Engine::Entity* turret = nullptr;
-    Engine::Entity* muzzle = nullptr;
-    Engine::MeshRenderer* turretMesh = nullptr;
-    Engine::Entity* cameraEntity = nullptr;
-    Engine::Camera* camera = nullptr;
-    PlayerCamera* cam = nullptr;
-    VehicleFireCrossEffect* cross = nullptr;
-    // Every OnZoomStateChanged argument, in order.
-    std::shared_ptr<std::vector<bool>> zoomEvents = std::make_shared<std::vector<bool>>();
-};
-
-struct Options {
-    bool allowZoom = true;
-    bool mobile = false;
-};
-
-// The sample layout: vehicle at the origin facing +Z, camera pivot 3 m up, muzzle 2 m up and 2 m ahead.
-inline Rig Build(const std::shared_ptr<GameControl>& control, Options o = {}) {
+Rig Build(const std::shared_ptr<GameControl>& control, Options o) {
     Rig r;
     auto tmpl = Engine::Resources::Load<Engine::EntityTemplate>("MainCamera");
     EXPECT_TRUE(tmpl) << "built-in resource MainCamera";
@@ -130,39 +91,36 @@ inline Rig Build(const std::shared_ptr<GameControl>& control, Options o = {}) {
     return r;
 }
 
-// Resets the engine and the settings statics, registers the types, names the layers and opens the data folder.
-struct Fixture : ::testing::Test {
-    std::shared_ptr<GameControl> control;
-    void SetUp() override {
-        Engine::Runtime::Reset();
-        Engine::PhysicsWorld::Reset();
-        Engine::InputSystem::Reset();
-        Engine::RegisterEngineTypes();
-        RegisterFoundationTypes();
-        RegisterVehiclesTypes();
-        NameLayers();
-        Engine::Resources::SetDataPath(DataDir());
-        uGUI_ControllorSetting::controlSetting = ControlSetting{};
-        uGUI_QualitySetting::ResetStatics();
-        uGUI_QualitySetting::graphic.playerCameraDistance = 15.0f;
-        VehicleControlEvents::CleanEvents();
-        MouseLockModule::isHideMode = true;
-        MouseLockModule::isForceShow = false;
-        control = std::make_shared<GameControl>();
-        control->Enable();
-    }
-    void TearDown() override {
-        control.reset();
-        Engine::Runtime::Reset();
-        Engine::PhysicsWorld::Reset();
-        Engine::InputSystem::Reset();
-        Engine::Time::SetTimeScale(1.0f);
-        uGUI_ControllorSetting::controlSetting = ControlSetting{};
-        uGUI_QualitySetting::ResetStatics();
-        VehicleControlEvents::CleanEvents();
-        MouseLockModule::isHideMode = false;
-        MouseLockModule::isForceShow = false;
-    }
-};
+void Fixture::SetUp() {
+    Engine::Runtime::Reset();
+    Engine::PhysicsWorld::Reset();
+    Engine::InputSystem::Reset();
+    Engine::RegisterEngineTypes();
+    RegisterFoundationTypes();
+    RegisterVehiclesTypes();
+    NameLayers();
+    Engine::Resources::SetDataPath(DataDir());
+    uGUI_ControllorSetting::controlSetting = ControlSetting{};
+    uGUI_QualitySetting::ResetStatics();
+    uGUI_QualitySetting::graphic.playerCameraDistance = 15.0f;
+    VehicleControlEvents::CleanEvents();
+    MouseLockModule::isHideMode = true;
+    MouseLockModule::isForceShow = false;
+    control = std::make_shared<GameControl>();
+    control->Enable();
+}
+
+void Fixture::TearDown() {
+    control.reset();
+    Engine::Runtime::Reset();
+    Engine::PhysicsWorld::Reset();
+    Engine::InputSystem::Reset();
+    Engine::Time::SetTimeScale(1.0f);
+    uGUI_ControllorSetting::controlSetting = ControlSetting{};
+    uGUI_QualitySetting::ResetStatics();
+    VehicleControlEvents::CleanEvents();
+    MouseLockModule::isHideMode = false;
+    MouseLockModule::isForceShow = false;
+}
 
 }  // namespace Halvorn::Core::CameraTest

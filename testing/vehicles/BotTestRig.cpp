@@ -1,20 +1,15 @@
-// Test helpers for bots: a bot vehicle put together the way the assembly wires one (vehicle root with its
-// assembly record, hull with the drive, turret and one gun with its muzzle, identity, bot host), a bot logic
-// that records what it hears, and an enemy gun that records the credits it gets.
-#pragma once
+#include "testing/vehicles/BotTestRig.h"
 
-#include "engine/EngineTypes.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/SceneAsset.h"
 #include "engine/core/Log.h"
 #include "engine/physics/NavMesh.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "foundation/state/GameDataManager.h"
 #include "foundation/state/GameEventManager.h"
-#include "vehicles/VehiclesTypes.h"
+#include "testing/vehicles/SampleDriveRig.h"
 #include "vehicles/assembly/TankInitSystem.h"
 #include "vehicles/ballistics/Bullet.h"
 #include "vehicles/ballistics/BulletData.h"
@@ -28,70 +23,22 @@
 #include "vehicles/fire/TurretController.h"
 #include "vehicles/identity/Identity.h"
 
-#include <memory>
-#include <string>
-#include <vector>
-
 namespace Halvorn::Core::BotTest {
 
-// A strategy for the tests: the base behaviour, with the stuck check and the fire worker started on request,
-// and every attack it hears recorded.
-class TestLogic : public BotLogic {
-public:
-    bool withStuckCheck = false;
-    bool withFireWorker = false;
-    std::vector<Engine::Entity*> attackedBy;
+void TestLogic::Initialize(std::shared_ptr<BotThinkData> data) {
+    BotLogic::Initialize(std::move(data));
+    if (withStuckCheck) StuckPrevention();
+    if (withFireWorker) ManageFireCoroutines();
+}
 
-    void Initialize(std::shared_ptr<BotThinkData> data) override {
-        BotLogic::Initialize(std::move(data));
-        if (withStuckCheck) StuckPrevention();
-        if (withFireWorker) ManageFireCoroutines();
-    }
-    void OnAttacked(Engine::Entity* attackerRoot) override { attackedBy.push_back(attackerRoot); }
-};
+void RecordingGun::AddDamage(int damage, const std::string& victim, const Engine::Vector3& point) {
+    calls.push_back("damage " + std::to_string(damage) + " " + victim);
+    points.push_back(point);
+}
 
-// An enemy's weapon: what the bot tells its shooter.
-class RecordingGun : public BaseFireSystem {
-public:
-    std::vector<std::string> calls;
-    std::vector<Engine::Vector3> points;
-    void AddDamage(int damage, const std::string& victim, const Engine::Vector3& point) override {
-        calls.push_back("damage " + std::to_string(damage) + " " + victim);
-        points.push_back(point);
-    }
-    void DestroyVehicle(const std::string& victim) override { calls.push_back("destroyed " + victim); }
-};
+TestLogic* Bot::logic() const { return module ? dynamic_cast<TestLogic*>(module->thinkLogic.get()) : nullptr; }
 
-struct Options {
-    TeamManager::Team team = TeamManager::Team::blue;
-    Engine::Vector3 position{0.0f};
-    bool hasGodMod = false;
-    VehicleType vehicleType = VehicleType::MT;
-    float maxSpeed = 40.0f;
-    int hp = 1000;
-    // Seconds; 0 keeps the gun loaded at all times.
-    float reloadTime = 0.0f;
-    std::shared_ptr<BotLogic> logic = std::make_shared<TestLogic>();
-    std::shared_ptr<TurretActionData> turretAction;
-};
-
-struct Bot {
-    Engine::Entity* root = nullptr;
-    TankInitSystem* vehicle = nullptr;
-    Engine::Entity* hull = nullptr;
-    PlayerTracksController* drive = nullptr;
-    Engine::Entity* turretObject = nullptr;
-    Engine::Entity* gunObject = nullptr;
-    Engine::Entity* muzzle = nullptr;
-    TankFire* gun = nullptr;
-    TurretController* turret = nullptr;
-    Identity* identity = nullptr;
-    BotModule* module = nullptr;
-    TestLogic* logic() const { return module ? dynamic_cast<TestLogic*>(module->thinkLogic.get()) : nullptr; }
-};
-
-// A shell kind good enough to fly.
-inline std::shared_ptr<BulletData> TestShell() {
+std::shared_ptr<BulletData> TestShell() {
     auto shell = std::make_shared<PenetrateBullet>();
     shell->bulletVFX = std::make_shared<BulletVFX>();
     shell->penetration = 100;
@@ -99,9 +46,7 @@ inline std::shared_ptr<BulletData> TestShell() {
     return shell;
 }
 
-// Wires a bot as the assembly does and calls BotModule::Initialize. The hull faces +Z, the gun points along
-// the hull at 2 m height with its muzzle 2 m ahead of the turret; the turret does not traverse.
-inline Bot MakeBot(const Options& o = {}) {
+Bot MakeBot(const Options& o) {
     Bot b;
     b.root = Engine::Entity::Create("Vehicle");
     b.root->transform().SetPosition(o.position);
@@ -173,14 +118,7 @@ inline Bot MakeBot(const Options& o = {}) {
     return b;
 }
 
-// An enemy (or friend) shooter: a vehicle root with an identity of the team and a recording gun at position.
-struct Shooter {
-    Engine::Entity* root = nullptr;
-    RecordingGun* gun = nullptr;
-    Identity* identity = nullptr;
-};
-
-inline Shooter MakeShooter(TeamManager::Team team, const Engine::Vector3& position, bool withIdentity = true) {
+Shooter MakeShooter(TeamManager::Team team, const Engine::Vector3& position, bool withIdentity) {
     Shooter s;
     s.root = Engine::Entity::Create("Shooter");
     s.root->transform().SetPosition(position);
@@ -194,9 +132,7 @@ inline Shooter MakeShooter(TeamManager::Team team, const Engine::Vector3& positi
     return s;
 }
 
-// Opens the battle map's bundle from the packages folder and loads its scene the way a scene request does.
-// False, with a log line, when the map is not staged there.
-inline bool LoadProvingGrounds(const std::filesystem::path& packages) {
+bool LoadProvingGrounds(const std::filesystem::path& packages) {
     auto bundle = Engine::AssetBundle::LoadFromFile((packages / "provinggrounds.client").string());
     auto scene = bundle ? bundle->LoadAsset<Engine::SceneAsset>("ProvingGrounds") : nullptr;
     if (!scene) {
@@ -212,8 +148,7 @@ inline bool LoadProvingGrounds(const std::filesystem::path& packages) {
     return op->isDone && !op->failed;
 }
 
-// The navigation mesh the bots' agents walk on.
-inline Engine::NavMeshBuildSettings BattleNavSettings() {
+Engine::NavMeshBuildSettings BattleNavSettings() {
     Engine::NavMeshBuildSettings s;
     s.agentRadius = BotModule::kAgentRadius;
     s.agentHeight = 2.5f;
@@ -223,13 +158,9 @@ inline Engine::NavMeshBuildSettings BattleNavSettings() {
     return s;
 }
 
-// A fresh world for each test, and back to a clean one after it.
-inline void ResetWorld() {
-    Engine::Runtime::Reset();
-    Engine::PhysicsWorld::Reset();
+void ResetWorld() {
+    SampleDriveRig::ResetWorld();
     Engine::NavMesh::Clear();
-    Engine::RegisterEngineTypes();
-    RegisterVehiclesTypes();
     Identity::ResetStatics();
     GameEventManager::ResetActions();
     Bullet::ResetStatics();

@@ -1,27 +1,19 @@
-// Test helper: link-by-link tracks built the way the vehicle assembly builds them, on a sample vehicle's drive
-// (SampleDriveRig) or on any parent and drive a test sets up.
-#pragma once
+#include "testing/vehicles/TrackTestRig.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Entity.h"
 #include "vehicles/assembly/VehicleComponentsReferenceManager.h"
+#include "vehicles/assembly/VehicleTextData.h"
 #include "vehicles/assembly/VehicleTrackData.h"
-#include "vehicles/drive/SampleDriveRig.h"
 #include "vehicles/drive/TankTracksController.h"
 #include "vehicles/tracks/TrackSpring.h"
 #include "vehicles/tracks/TracksController.h"
 
-#include <string>
-#include <vector>
-
 namespace Halvorn::Core::TrackTestRig {
 
-// One side's track under `parent`: entity "Track" + "True"/"False" (the left flag), a node per RelativeBones
-// entry, a spring on each node the spring list names (once per mention), then Initialized. Returns the nodes.
-inline std::vector<Engine::Ref<Engine::Entity>> CreateTrack(bool isLeft, Engine::Entity* parent,
-                                                            TankTracksController* drive,
-                                                            const VehicleTrackData& data) {
+std::vector<Engine::Ref<Engine::Entity>> CreateTrack(bool isLeft, Engine::Entity* parent, TankTracksController* drive,
+                                                     const VehicleTrackData& data) {
     Engine::Entity* track = Engine::Entity::Create(std::string("Track") + (isLeft ? "True" : "False"));
     auto* controller = track->AddComponent<TracksController>();
     if (!isLeft) controller->isRight = true;
@@ -46,18 +38,7 @@ inline std::vector<Engine::Ref<Engine::Entity>> CreateTrack(bool isLeft, Engine:
     return nodes;
 }
 
-struct TrackedVehicle {
-    SampleDriveRig::Vehicle vehicle;
-    TracksController* left = nullptr;
-    TracksController* right = nullptr;
-    std::vector<Engine::Ref<Engine::Entity>> leftNodes, rightNodes;
-};
-
-// A sample vehicle standing at `position` with its drive set up as SampleDriveRig::Build does, and with
-// link-by-link tracks from its track data: the tracks go under the dynamics root, their nodes become the
-// drive's track bones, and the model's own track meshes are hidden. Empty, with a log line, when the vehicle
-// cannot be read or carries no track data.
-inline TrackedVehicle Build(const std::string& name, const Engine::Vector3& position) {
+TrackedVehicle Build(const std::string& name, const Engine::Vector3& position) {
     TrackedVehicle out;
     auto withTracks = [&](SampleDriveRig::Vehicle& v, TankTracksController& drive) {
         const auto& trackData = v.data->PTCParameter.TrackData;

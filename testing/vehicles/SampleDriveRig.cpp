@@ -1,12 +1,10 @@
-// Test and benchmark helper: a flat test ground and the sample vehicles' drives built from their data asset and
-// model the way the vehicle assembly will (model instance, hull body, wheel lists, parameter block, Init).
-#pragma once
+#include "testing/vehicles/SampleDriveRig.h"
 
 #include "engine/EngineTypes.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/EntityTemplate.h"
 #include "engine/core/Log.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Terrain.h"
@@ -14,41 +12,24 @@
 #include "engine/physics/TerrainData.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scene/ComponentRegistration.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "vehicles/VehiclesTypes.h"
 #include "vehicles/assembly/VehicleComponentsReferenceManager.h"
 #include "vehicles/assembly/VehicleTextData.h"
+#include "vehicles/drive/PlayerTracksController.h"
 #include "vehicles/drive/TankTracksController.h"
-
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <map>
-#include <memory>
-#include <string>
 
 namespace Halvorn::Core::SampleDriveRig {
 
-// Bundle names of the sample vehicles.
-inline const char* const kVehicles[] = {"t-26", "m109", "strv-103", "ebr-75"};
-
-inline std::filesystem::path GameDir() {
-    if (const char* env = std::getenv("HALVORN_GAME_DIR")) return env;
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "build/game";
-}
-
-// Fresh scene and physics with every type the models name registered.
-inline void ResetWorld() {
+void ResetWorld() {
     Engine::Runtime::Reset();
     Engine::PhysicsWorld::Reset();
     Engine::RegisterEngineTypes();
     RegisterVehiclesTypes();
 }
 
-// A flat square of ground, `size` metres a side, centred on the origin with its surface at y = 0.
-inline Engine::Terrain* MakeFlatGround(float size = 4096.0f) {
+Engine::Terrain* MakeFlatGround(float size) {
     auto data = std::make_shared<Engine::TerrainData>();
     data->SetHeightmapResolution(33);
     data->SetSize({size, 10.0f, size});
@@ -60,23 +41,13 @@ inline Engine::Terrain* MakeFlatGround(float size = 4096.0f) {
     return terrain;
 }
 
-struct Vehicle {
-    Engine::Entity* root = nullptr;
-    TankTracksController* drive = nullptr;
-    Engine::Rigidbody* body = nullptr;
-    std::shared_ptr<VehicleTextData> data;
-};
-
-// The sample bundles, opened once per process.
-inline std::shared_ptr<Engine::AssetBundle> OpenBundle(const std::string& file) {
-    static std::map<std::string, std::shared_ptr<Engine::AssetBundle>> open;
-    auto& b = open[file];
-    if (!b) b = Engine::AssetBundle::LoadFromFile((GameDir() / "packages" / file).string());
-    return b;
+Engine::Terrain* MakeBattleGround(float size) {
+    Engine::Terrain* ground = MakeFlatGround(size);
+    ground->entity()->layer = Engine::LayerMask::NameToLayer("Terrian");
+    return ground;
 }
 
-// The wheel values of the "Official" wheel override, written onto a built wheel.
-inline void ApplyOfficialWheel(Engine::WheelCollider& w) {
+void ApplyOfficialWheel(Engine::WheelCollider& w) {
     w.suspensionSpring = {205000.0f, 14500.0f, 0.5f};
     w.suspensionDistance = 0.2f;
     w.forceAppPointDistance = 0.8f;
@@ -84,14 +55,9 @@ inline void ApplyOfficialWheel(Engine::WheelCollider& w) {
     w.sidewaysFriction = {1.2f, 1.2f, 1.0f, 1.0f, 4.0f};
 }
 
-// Builds one sample vehicle's drive standing at `position` (its wheels just above the ground) facing +Z.
-// Returns an empty Vehicle, with a log line, when its bundles cannot be read. Drive is the drive component to
-// add: the plain drive, or the player's drive input on top of it.
-// beforeInit, when given, runs on the built vehicle and its drive just before the drive's Init (track set-up);
-// it may refuse the vehicle by returning false.
-template <class Drive = TankTracksController>
-inline Vehicle Build(const std::string& name, const Engine::Vector3& position, bool officialWheels = false,
-                     const std::function<bool(Vehicle&, Drive&)>& beforeInit = {}) {
+template <class Drive>
+Vehicle Build(const std::string& name, const Engine::Vector3& position, bool officialWheels,
+              const std::function<bool(Vehicle&, Drive&)>& beforeInit) {
     Vehicle v;
     auto dataBundle = OpenBundle(name + ".data");
     auto modelBundle = OpenBundle(name + "_pre.clientextramesh");
@@ -131,5 +97,10 @@ inline Vehicle Build(const std::string& name, const Engine::Vector3& position, b
     v.drive = drive;
     return v;
 }
+
+template Vehicle Build<TankTracksController>(const std::string&, const Engine::Vector3&, bool,
+                                             const std::function<bool(Vehicle&, TankTracksController&)>&);
+template Vehicle Build<PlayerTracksController>(const std::string&, const Engine::Vector3&, bool,
+                                               const std::function<bool(Vehicle&, PlayerTracksController&)>&);
 
 }  // namespace Halvorn::Core::SampleDriveRig
