@@ -18,6 +18,7 @@
 #include "testing/foundation/AssetQueueTestFixture.h"
 #include "testing/vehicles/BotTestRig.h"
 #include "testing/vehicles/SampleContent.h"
+#include "vehicles/base/PlayerGameData.h"
 #include "vehicles/assembly/TankInitSystem.h"
 #include "vehicles/assembly/VehicleComponentsReferenceManager.h"
 #include "vehicles/base/BasePlayerState.h"

@@ -13,6 +13,7 @@
 #include "testing/vehicles/CameraTestRig.h"
 #include "testing/vehicles/SampleContent.h"
 #include "testing/vehicles/SampleDriveRig.h"
+#include "vehicles/base/PlayerGameData.h"
 #include "vehicles/VehiclesTypes.h"
 #include "vehicles/assembly/TankInitSystem.h"
 #include "vehicles/bots/BotLogic.h"
