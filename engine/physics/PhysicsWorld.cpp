@@ -3,6 +3,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/PhaseClock.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/LayerMask.h"
@@ -949,11 +950,15 @@ void PhysicsWorldImpl::SyncPoses(float dt) {
 void PhysicsWorldImpl::Step(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
     lastDt = dt;
+    PhaseClock::Scope phase(PhaseClock::Phase::Physics);
     SyncPoses(dt);
     SyncForQuery();
     world->setGravity(ToBt(Physics::gravity()));
     for (BodyProxy* b : writeOrder) b->preVelocity = b->body->getLinearVelocity();
-    StepWheels(dt);
+    {
+        PhaseClock::Scope wheelPhase(PhaseClock::Phase::Wheels);
+        StepWheels(dt);
+    }
     StepSprings(dt);
     world->stepSimulation(dt, 0, dt);
     WriteBack();
