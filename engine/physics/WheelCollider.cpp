@@ -120,6 +120,7 @@ struct WheelContact {
     float fwdPeak = 0, fwdKinetic = 0, drive = 0, brake = 0, damping = 0;  // per newton of load, or N
     float sidePeak = 0, sideBound = 0, sideSlope = 0;
     float vLong0 = 0, vLat0 = 0;  // ground-relative speeds before the solve
+    float spinTarget = 0;         // surface speed of the spinning tyre, m/s
     bool slidingFwd = false, braked = false, hold = false, clipped = false;
     float load = 0;
 };
@@ -134,6 +135,9 @@ struct WheelScratch {
 namespace {
 
 constexpr int kIterations = 8;
+// m/s: a pass of the friction solve that moves no contact by more than this has settled; further passes would
+// change the body's speed by less than the drive figures show.
+constexpr float kSettled = 1e-3f;
 constexpr float kBumpBias = 0.2f;
 constexpr float kHoldSpeed = 0.5f;  // m/s: below this a braked wheel grips like static friction
 
@@ -371,24 +375,27 @@ void PhysicsWorldImpl::SetUpDriveAndBrake(std::vector<WheelContact>& contacts, c
     }
 }
 
-// Friction impulse iterations: the bump stop, the forward and the sideways impulse of every contact, a fixed
-// number of passes over all of them.
+// Friction impulse iterations: the bump stop, the forward and the sideways impulse of every contact, passes
+// over all of them until a pass changes no contact's speed by more than kSettled (or kIterations passes).
 void PhysicsWorldImpl::SolveFrictionImpulses(std::vector<WheelContact>& contacts, WheelBody& B, float dt) {
     for (WheelContact& c : contacts) {
         c.up_.Set(B, c.rel, c.up);
         c.fwd_.Set(B, c.rel, c.fwd);
         c.side_.Set(B, c.rel, c.side);
+        c.spinTarget = WheelSolver::Omega(*c.w) * c.w->radius;
     }
+    const float bumpTarget = kBumpBias / dt;
     for (int it = 0; it < kIterations; ++it) {
+        float change = 0.0f;  // the largest speed change at a contact in this pass, m/s
         for (WheelContact& c : contacts) {
-            WheelCollider& w = *c.w;
             // Hard stop past full compression.
             if (c.overTravel > 0.0f && c.kUp > 0.0f) {
                 float vn = c.up_.Speed(B, c.groundVel);
-                float target = c.overTravel * kBumpBias / dt;
+                float target = c.overTravel * bumpTarget;
                 float d = (target - vn) / c.kUp;
                 float nl = std::max(0.0f, c.lamBump + d);
                 c.up_.Apply(B, nl - c.lamBump);
+                change = std::max(change, std::abs(nl - c.lamBump) * c.kUp);
                 c.lamBump = nl;
             }
             c.load = c.spring + c.lamBump / dt;
@@ -399,7 +406,7 @@ void PhysicsWorldImpl::SolveFrictionImpulses(std::vector<WheelContact>& contacts
                 float lo, hi, target;
                 if (c.slidingFwd) {
                     float kinetic = c.fwdKinetic * N * dt;
-                    target = WheelSolver::Omega(w) * w.radius;
+                    target = c.spinTarget;
                     lo = -kinetic;
                     hi = kinetic;
                 } else {
@@ -411,6 +418,7 @@ void PhysicsWorldImpl::SolveFrictionImpulses(std::vector<WheelContact>& contacts
                 float d = (target - vl) / c.kFwd;
                 float nl = std::clamp(c.lamFwd + d, lo, hi);
                 c.fwd_.Apply(B, nl - c.lamFwd);
+                change = std::max(change, std::abs(nl - c.lamFwd) * c.kFwd);
                 c.lamFwd = nl;
             }
             // Sideways: soft in the curve's first segment, hard for a braked wheel at rest.
@@ -422,9 +430,11 @@ void PhysicsWorldImpl::SolveFrictionImpulses(std::vector<WheelContact>& contacts
                 float d = -(vs + cfm * c.lamSide) / (c.kSide + cfm);
                 float nl = std::clamp(c.lamSide + d, -bound, bound);
                 c.side_.Apply(B, nl - c.lamSide);
+                change = std::max(change, std::abs(nl - c.lamSide) * c.kSide);
                 c.lamSide = nl;
             }
         }
+        if (change < kSettled) break;
     }
 }
 
