@@ -380,10 +380,14 @@ void PhysicsWorldImpl::FillHit(const ColliderProxy& p, RaycastHit& h) const {
 
 bool PhysicsWorldImpl::RayCollider(const ColliderProxy& p, const btVector3& from, const btVector3& dir, float maxDist,
                                    RaycastHit& out) const {
-    const ShapeGeometry& g = p.geom;
     btTransform T = p.WorldTransform();
+    return RayCollider(p, T, T.getBasis().transpose() * dir, from, dir, maxDist, out);
+}
+
+bool PhysicsWorldImpl::RayCollider(const ColliderProxy& p, const btTransform& T, const btVector3& d,
+                                   const btVector3& from, const btVector3& dir, float maxDist, RaycastHit& out) const {
+    const ShapeGeometry& g = p.geom;
     btVector3 o = T.invXform(from);
-    btVector3 d = T.getBasis().transpose() * dir;
     float t = 0;
     btVector3 n(0, 0, 0);
     switch (g.type) {

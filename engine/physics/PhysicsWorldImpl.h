@@ -196,6 +196,10 @@ struct PhysicsWorldImpl {
     // Casts (Physics.cpp).
     bool RayCollider(const ColliderProxy& p, const btVector3& from, const btVector3& dir, float maxDist,
                      RaycastHit& out) const;
+    // The same with the collider's world transform and the direction in its frame worked out by the caller,
+    // for many rays along one direction.
+    bool RayCollider(const ColliderProxy& p, const btTransform& T, const btVector3& localDir, const btVector3& from,
+                     const btVector3& dir, float maxDist, RaycastHit& out) const;
     bool Accepts(const ColliderProxy& p, const QueryFilter& f) const;
     void RayAll(const btVector3& from, const btVector3& dir, float maxDist, const QueryFilter& f,
                 std::vector<RaycastHit>& out, bool nearestOnly) const;

@@ -127,8 +127,17 @@ struct WheelContact {
 
 // Lists reused from body to body within a step, so a step allocates nothing once they have grown.
 struct WheelScratch {
+    // What a body's suspension rays may hit, with what every ray of that body shares about it: its world
+    // transform and box, the rays' direction in its frame, and whether the last wheel layer asked may touch it.
+    struct Candidate {
+        ColliderProxy* p = nullptr;
+        btTransform T;
+        btVector3 localDir, lo, hi;
+        int layer = -1;
+        bool accepts = false;
+    };
     std::vector<btVector3> mounts;
-    std::vector<ColliderProxy*> candidates;
+    std::vector<Candidate> candidates;
     std::vector<WheelContact> contacts;
 };
 
@@ -237,7 +246,7 @@ void PhysicsWorldImpl::StepBodyWheels(BodyProxy& bp, float dt, WheelScratch& scr
 void PhysicsWorldImpl::CastWheelContacts(BodyProxy& bp, const btVector3& up, const btVector3& com,
                                          WheelScratch& scratch) {
     std::vector<btVector3>& mounts = scratch.mounts;
-    std::vector<ColliderProxy*>& candidates = scratch.candidates;
+    std::vector<WheelScratch::Candidate>& candidates = scratch.candidates;
     std::vector<WheelContact>& contacts = scratch.contacts;
     contacts.clear();
     QueryFilter filter;
@@ -259,7 +268,12 @@ void PhysicsWorldImpl::CastWheelContacts(BodyProxy& bp, const btVector3& up, con
     candidates.clear();
     if (lo.x() <= hi.x())
         ForEachInBox(lo, hi, [&](ColliderProxy& p) {
-            if (p.body != &bp && p.valid && !p.queryOnly && !p.trigger) candidates.push_back(&p);
+            if (p.body == &bp || !p.valid || p.queryOnly || p.trigger) return;
+            WheelScratch::Candidate& c = candidates.emplace_back();
+            c.p = &p;
+            c.T = p.WorldTransform();
+            c.localDir = c.T.getBasis().transpose() * -up;
+            p.shape->getAabb(c.T, c.lo, c.hi);
         });
     for (std::size_t wi = 0; wi < bp.wheels.size(); ++wi) {
         WheelCollider* w = bp.wheels[wi];
@@ -269,11 +283,23 @@ void PhysicsWorldImpl::CastWheelContacts(BodyProxy& bp, const btVector3& up, con
         }
         filter.selfLayer = w->entity()->layer;
         float travel = std::max(0.0f, w->suspensionDistance);
+        const btVector3& from = mounts[wi];
+        btVector3 rayLo = from, rayHi = from, end = from - up * (travel + w->radius);
+        rayLo.setMin(end);
+        rayHi.setMax(end);
         RaycastHit h;
         bool any = false;
-        for (ColliderProxy* p : candidates) {
+        for (WheelScratch::Candidate& c : candidates) {
+            if (rayHi.x() < c.lo.x() || rayLo.x() > c.hi.x() || rayHi.y() < c.lo.y() || rayLo.y() > c.hi.y() ||
+                rayHi.z() < c.lo.z() || rayLo.z() > c.hi.z())
+                continue;  // this ray passes beside it
+            if (c.layer != filter.selfLayer) {
+                c.layer = filter.selfLayer;
+                c.accepts = Accepts(*c.p, filter);
+            }
             RaycastHit one;
-            if (Accepts(*p, filter) && RayCollider(*p, mounts[wi], -up, any ? h.distance : travel + w->radius, one)) {
+            if (c.accepts &&
+                RayCollider(*c.p, c.T, c.localDir, from, -up, any ? h.distance : travel + w->radius, one)) {
                 h = one;
                 any = true;
             }
