@@ -323,6 +323,11 @@ bool RayHeightfield(const TerrainData& d, const ShapeGeometry& g, const btVector
         }
         return found;
     };
+    // A short ray that starts and ends in one cell (a wheel's suspension ray, mostly) needs no walk.
+    auto cellOf = [&](float v, float size) { return std::clamp(static_cast<int>(v / size), 0, res - 2); };
+    const btVector3 a = o + dir * t0, b = o + dir * t1;
+    const int ax = cellOf(a.x(), sc.x), az = cellOf(a.z(), sc.z);
+    if (ax == cellOf(b.x(), sc.x) && az == cellOf(b.z(), sc.z)) return cell(ax, az, t0, t1);
     const int B = g.block;
     if (B <= 0 || g.blockMax.empty()) return WalkGrid(o, dir, sc.x, sc.z, res - 1, res - 1, t0, t1, cell);
     return WalkGrid(o, dir, sc.x * B, sc.z * B, g.blocks, g.blocks, t0, t1, [&](int bx, int bz, float tIn, float tOut) {

@@ -308,7 +308,7 @@ void PhysicsWorldImpl::CastWheelContacts(BodyProxy& bp, const btVector3& up, con
             WheelSolver::SetGround(*w, false, 0);
             continue;
         }
-        WheelContact c;
+        WheelContact& c = contacts.emplace_back();
         c.w = w;
         float ext = h.distance - w->radius;
         float comp = travel - ext;
@@ -338,7 +338,6 @@ void PhysicsWorldImpl::CastWheelContacts(BodyProxy& bp, const btVector3& up, con
         wh.sidewaysDir = FromBt(c.side);
         wh.collider = h.collider;
         WheelSolver::SetGround(*w, true, c.compression);
-        contacts.push_back(c);
     }
 }
 
