@@ -172,6 +172,7 @@ struct PhysicsWorldImpl {
     bool terrainsDirty = false;
     int gravityVersion = -1;
     float lastDt = 0.02f;
+    std::shared_ptr<WheelScratch> wheelScratch;  // the wheel step's lists, kept from step to step
 
     // Registration from the components' OnEnable / OnDisable.
     void Add(Collider* c);

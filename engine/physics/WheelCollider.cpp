@@ -125,7 +125,7 @@ struct WheelContact {
     float load = 0;
 };
 
-// Lists reused from body to body within a step, so a step allocates nothing once they have grown.
+// Lists reused from body to body and step to step, so a step allocates nothing once they have grown.
 struct WheelScratch {
     // What a body's suspension rays may hit, with what every ray of that body shares about it: its world
     // transform and box, the rays' direction in its frame, and whether the last wheel layer asked may touch it.
@@ -189,7 +189,8 @@ struct WheelSolver {
 };
 
 void PhysicsWorldImpl::StepWheels(float dt) {
-    WheelScratch scratch;
+    if (!wheelScratch) wheelScratch = std::make_shared<WheelScratch>();
+    WheelScratch& scratch = *wheelScratch;
     for (BodyProxy* bp : writeOrder) {
         if (bp->wheels.empty()) continue;
         if (!WakeForWheelInput(*bp)) continue;
@@ -541,7 +542,12 @@ void PhysicsWorldImpl::SpinAirborneWheels(BodyProxy& bp, float dt) {
 void PhysicsWorldImpl::AdvanceWheelSpinAngles(float dt) {
     for (WheelCollider* w : wheels) {
         float& angle = WheelSolver::Spin(*w);
-        angle = std::fmod(angle + WheelSolver::Omega(*w) * dt * Math::Rad2Deg, 360.0f);
+        float next = angle + WheelSolver::Omega(*w) * dt * Math::Rad2Deg;
+        // Within two turns one subtraction is exact and gives what fmod gives, at a fraction of its cost.
+        if (next >= 360.0f && next < 720.0f) next -= 360.0f;
+        else if (next <= -360.0f && next > -720.0f) next += 360.0f;
+        else if (std::abs(next) >= 360.0f) next = std::fmod(next, 360.0f);
+        angle = next;
     }
 }
 
