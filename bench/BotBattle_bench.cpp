@@ -2,7 +2,7 @@
 // through the asset queue, driving on the navigation mesh and firing at each other, with fixed seeds. Each
 // iteration is one frame of exactly one fixed step (drive, shells, physics, bot logic, turret laying).
 // Counters: sim_s_per_wall_s (simulated seconds per wall-clock second), step_ms (wall time of one fixed
-// step), shots and kills over the run, and the step split into phases (ms per step): wheels (the wheel solver),
+// step), shots and kills over the run (and the kills each side scored), and the step split into phases (ms per step): wheels (the wheel solver),
 // crowd (navigation crowd), physics (the rest of the physics step: pose sync, Bullet, write-back, contacts),
 // render and logic (everything else: bots, turrets, shells, game scripts). The phases add up to step_ms; a
 // phase no timer marks yet is counted as logic.
@@ -52,6 +52,13 @@ void RunBattle(benchmark::State& state, float warmUpSeconds) {
     state.counters["step_ms"] = steps > 0 ? wall * 1000.0 / static_cast<double>(steps) : 0.0;
     state.counters["shots"] = battle.record.shots;
     state.counters["kills"] = static_cast<double>(battle.record.kills.size());
+    int redKills = 0, blueKills = 0;
+    for (const auto& kill : battle.record.kills) {
+        if (kill.shooterTeam == TeamManager::Team::red) ++redKills;
+        if (kill.shooterTeam == TeamManager::Team::blue) ++blueKills;
+    }
+    state.counters["kills_red"] = redKills;
+    state.counters["kills_blue"] = blueKills;
     for (int p = 0; p < static_cast<int>(Phases::Phase::Count); ++p) {
         const auto phase = static_cast<Phases::Phase>(p);
         state.counters[std::string(Phases::Name(phase)) + "_ms"] =
