@@ -2,10 +2,10 @@
 // through the asset queue, driving on the navigation mesh and firing at each other, with fixed seeds. Each
 // iteration is one frame of exactly one fixed step (drive, shells, physics, bot logic, turret laying).
 // Counters: sim_s_per_wall_s (simulated seconds per wall-clock second), step_ms (wall time of one fixed
-// step), shots and kills over the run (and the kills each side scored), and the step split into phases (ms per step): wheels (the wheel solver),
-// crowd (navigation crowd), physics (the rest of the physics step: pose sync, Bullet, write-back, contacts),
-// render and logic (everything else: bots, turrets, shells, game scripts). The phases add up to step_ms; a
-// phase no timer marks yet is counted as logic.
+// step), shots and kills over the run (kills_red, kills_blue: the kills each side scored), and the step split
+// into phases, ms per step: wheels (the wheel solver), crowd (navigation crowd), physics (the rest of the
+// physics step: pose sync, Bullet, write-back, contacts), render, and logic (everything else: bots, turrets,
+// shells, game scripts). The phases add up to step_ms; time no phase timer marks is counted as logic.
 #include "engine/core/Log.h"
 #include "engine/core/PhaseClock.h"
 #include "engine/scene/Runtime.h"
