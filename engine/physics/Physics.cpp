@@ -323,6 +323,11 @@ bool RayHeightfield(const TerrainData& d, const ShapeGeometry& g, const btVector
         }
         return found;
     };
+    // A short ray that starts and ends in one cell (a wheel's suspension ray, mostly) needs no walk.
+    auto cellOf = [&](float v, float size) { return std::clamp(static_cast<int>(v / size), 0, res - 2); };
+    const btVector3 a = o + dir * t0, b = o + dir * t1;
+    const int ax = cellOf(a.x(), sc.x), az = cellOf(a.z(), sc.z);
+    if (ax == cellOf(b.x(), sc.x) && az == cellOf(b.z(), sc.z)) return cell(ax, az, t0, t1);
     const int B = g.block;
     if (B <= 0 || g.blockMax.empty()) return WalkGrid(o, dir, sc.x, sc.z, res - 1, res - 1, t0, t1, cell);
     return WalkGrid(o, dir, sc.x * B, sc.z * B, g.blocks, g.blocks, t0, t1, [&](int bx, int bz, float tIn, float tOut) {
@@ -380,10 +385,14 @@ void PhysicsWorldImpl::FillHit(const ColliderProxy& p, RaycastHit& h) const {
 
 bool PhysicsWorldImpl::RayCollider(const ColliderProxy& p, const btVector3& from, const btVector3& dir, float maxDist,
                                    RaycastHit& out) const {
-    const ShapeGeometry& g = p.geom;
     btTransform T = p.WorldTransform();
+    return RayCollider(p, T, T.getBasis().transpose() * dir, from, dir, maxDist, out);
+}
+
+bool PhysicsWorldImpl::RayCollider(const ColliderProxy& p, const btTransform& T, const btVector3& d,
+                                   const btVector3& from, const btVector3& dir, float maxDist, RaycastHit& out) const {
+    const ShapeGeometry& g = p.geom;
     btVector3 o = T.invXform(from);
-    btVector3 d = T.getBasis().transpose() * dir;
     float t = 0;
     btVector3 n(0, 0, 0);
     switch (g.type) {

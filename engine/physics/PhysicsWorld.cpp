@@ -4,6 +4,7 @@
 
 #include "engine/core/GameState.h"
 #include "engine/core/Log.h"
+#include "engine/core/PhaseClock.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/LayerMask.h"
@@ -496,10 +497,11 @@ btTransform PhysicsWorldImpl::ShapePoseWorld(const Collider& c) const {
 
 namespace {
 
-ShapeKey KeyOf(const Collider& c) {
+// The shape's settings, at the given scale (the collider's world scale, unless known not to have changed).
+ShapeKey KeyOf(const Collider& c, const Vector3& scale) {
     ShapeKey k;
     k.kind = static_cast<int>(c.kind());
-    k.scale = AbsScale(c.transform());
+    k.scale = scale;
     switch (c.kind()) {
         case Collider::Kind::Box: k.a = static_cast<const BoxCollider&>(c).size; break;
         case Collider::Kind::Sphere: k.a = Vector3(static_cast<const SphereCollider&>(c).radius, 0, 0); break;
@@ -525,6 +527,41 @@ ShapeKey KeyOf(const Collider& c) {
         }
     }
     return k;
+}
+
+ShapeKey KeyOf(const Collider& c) { return KeyOf(c, AbsScale(c.transform())); }
+
+Vector3 CenterOf(const Collider& c) {
+    switch (c.kind()) {
+        case Collider::Kind::Box: return static_cast<const BoxCollider&>(c).center;
+        case Collider::Kind::Sphere: return static_cast<const SphereCollider&>(c).center;
+        case Collider::Kind::Capsule: return static_cast<const CapsuleCollider&>(c).center;
+        default: return Vector3(0.0f);
+    }
+}
+
+// Remembers what the collider's pose was just worked out from.
+void RecordPoseChain(ColliderProxy& p) {
+    p.poseChain.clear();
+    const Transform* stop = (p.body && p.childIndex >= 0) ? &p.body->rb->transform() : nullptr;
+    for (const Transform* t = &p.collider->transform(); t && t != stop; t = t->parent())
+        p.poseChain.push_back({t, t->parent(), t->localPosition(), t->localRotation(), t->localScale()});
+    p.poseCenter = CenterOf(*p.collider);
+    p.poseKnown = true;
+}
+
+// True while nothing the collider's pushed pose and shape were worked out from has changed. The chain is read
+// from the collider up, each link only once the one below still has it as parent, so a link never points to
+// a transform that is gone.
+bool PoseChainHolds(const ColliderProxy& p) {
+    if (!p.poseKnown) return false;
+    for (const PoseLink& l : p.poseChain)
+        if (l.t->parent() != l.parent || l.t->localPosition() != l.position || l.t->localRotation() != l.rotation ||
+            l.t->localScale() != l.scale)
+            return false;
+    const Collider& c = *p.collider;
+    return CenterOf(c) == p.poseCenter && p.trigger == c.isTrigger && p.queryOnly == c.queryOnly &&
+           KeyOf(c, p.key.scale) == p.key;
 }
 
 void HullPlanes(const std::vector<btVector3>& points, std::vector<btVector4>& planes) {
@@ -684,6 +721,7 @@ bool PhysicsWorldImpl::BuildShape(ColliderProxy& p) {
 
 void PhysicsWorldImpl::Home(ColliderProxy& p, BodyProxy* owner) {
     Collider& c = *p.collider;
+    p.poseKnown = false;
     p.root = c.transform().root();
     p.trigger = c.isTrigger;
     p.queryOnly = c.queryOnly;
@@ -735,6 +773,7 @@ void PhysicsWorldImpl::Home(ColliderProxy& p, BodyProxy* owner) {
 }
 
 void PhysicsWorldImpl::Unhome(ColliderProxy& p) {
+    p.poseKnown = false;
     if (p.terrainToken && p.terrainData) p.terrainData->onHeightsChanged().Remove(p.terrainToken);
     p.terrainToken = 0;
     if (p.childIndex >= 0 && p.body && p.body->compound) {
@@ -832,9 +871,16 @@ void PhysicsWorldImpl::SyncForQuery() {
 
 void PhysicsWorldImpl::SyncPoses(float dt) {
     // Hierarchy edits that no registration announced: a collider moved under another root or out of its body.
+    // A collider whose transforms up to its body all hold is still under it, and under the body's root.
+    for (BodyProxy* b : writeOrder) b->rootNow = b->rb->transform().root();
     for (Collider* c : colliders) {
         ColliderProxy* p = c->proxy_;
         if (!p) continue;
+        p->poseHolds = PoseChainHolds(*p);
+        if (p->poseHolds) {
+            if (p->childIndex >= 0 && p->body && p->body->rootNow != p->root) structureDirty = true;
+            continue;
+        }
         const Transform* root = c->transform().root();
         bool leftBody = p->body && !c->transform().IsChildOf(&p->body->rb->transform());
         if (root != p->root || leftBody) structureDirty = true;
@@ -889,7 +935,8 @@ void PhysicsWorldImpl::SyncPoses(float dt) {
         }
         b->knownLocalPos = t.localPosition();
         b->knownLocalRot = t.localRotation();
-        if (t.lossyScale() != b->knownScale) {
+        b->scaleChanged = t.lossyScale() != b->knownScale;
+        if (b->scaleChanged) {
             b->knownScale = t.lossyScale();
             b->massDirty = true;
         }
@@ -901,6 +948,8 @@ void PhysicsWorldImpl::SyncPoses(float dt) {
     for (Collider* c : colliders) {
         ColliderProxy* p = c->proxy_;
         if (!p) continue;
+        // Nothing it hangs from moved or changed since its pose was pushed (the body's own moves are Bullet's).
+        if (p->poseHolds && p->poseKnown && p->valid && !(p->body && p->body->scaleChanged)) continue;
         bool same = KeyOf(*c) == p->key && p->trigger == c->isTrigger && p->queryOnly == c->queryOnly;
         if (!same) {
             rehome.push_back(p);
@@ -932,6 +981,7 @@ void PhysicsWorldImpl::SyncPoses(float dt) {
                 WakeBodiesIn(lo, hi);
             }
         }
+        RecordPoseChain(*p);
     }
     std::sort(moved.begin(), moved.end());
     moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
@@ -950,11 +1000,15 @@ void PhysicsWorldImpl::SyncPoses(float dt) {
 void PhysicsWorldImpl::Step(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
     lastDt = dt;
+    PhaseClock::Scope phase(PhaseClock::Phase::Physics);
     SyncPoses(dt);
     SyncForQuery();
     world->setGravity(ToBt(Physics::gravity()));
     for (BodyProxy* b : writeOrder) b->preVelocity = b->body->getLinearVelocity();
-    StepWheels(dt);
+    {
+        PhaseClock::Scope wheelPhase(PhaseClock::Phase::Wheels);
+        StepWheels(dt);
+    }
     StepSprings(dt);
     world->stepSimulation(dt, 0, dt);
     WriteBack();

@@ -60,6 +60,16 @@ struct ShapeGeometry {
     void UpdateBlocks(const TerrainData& d, int x, int z, int w, int h);
 };
 
+// One transform on the way from a collider up to its body (or to the root), as it was when the collider's
+// pose was last pushed to Bullet.
+struct PoseLink {
+    const Transform* t = nullptr;
+    const Transform* parent = nullptr;
+    Vector3 position{0.0f};
+    Quaternion rotation{1, 0, 0, 0};
+    Vector3 scale{1.0f};
+};
+
 struct ColliderProxy {
     Collider* collider = nullptr;
     BodyProxy* body = nullptr;  // owner, or null for static geometry
@@ -80,6 +90,13 @@ struct ColliderProxy {
     bool terrainDirty = false;
     bool reportedBad = false;
     bool valid = false;  // shape built
+    // What the pushed pose was worked out from: the transforms from the collider's up to (not including) its
+    // body's, or to the root for a collider of its own, and the collider's centre. While they all hold and
+    // the body keeps its scale, the pose Bullet has is still right and the pose sync skips the collider.
+    std::vector<PoseLink> poseChain;
+    Vector3 poseCenter{0.0f};
+    bool poseKnown = false;
+    bool poseHolds = false;  // this step's answer
 
     // World transform of the shape as Bullet has it now.
     btTransform WorldTransform() const;
@@ -98,6 +115,8 @@ struct BodyProxy {
     Vector3 knownLocalPos{0.0f};
     Quaternion knownLocalRot{1, 0, 0, 0};
     Vector3 knownScale{1.0f};
+    bool scaleChanged = false;  // this step: its colliders' poses and shapes are worked out again
+    const Transform* rootNow = nullptr;  // this step
     // Settings as applied.
     float mass = -1.0f;
     bool kinematic = false;
@@ -153,6 +172,7 @@ struct PhysicsWorldImpl {
     bool terrainsDirty = false;
     int gravityVersion = -1;
     float lastDt = 0.02f;
+    std::shared_ptr<WheelScratch> wheelScratch;  // the wheel step's lists, kept from step to step
 
     // Registration from the components' OnEnable / OnDisable.
     void Add(Collider* c);
@@ -196,6 +216,10 @@ struct PhysicsWorldImpl {
     // Casts (Physics.cpp).
     bool RayCollider(const ColliderProxy& p, const btVector3& from, const btVector3& dir, float maxDist,
                      RaycastHit& out) const;
+    // The same with the collider's world transform and the direction in its frame worked out by the caller,
+    // for many rays along one direction.
+    bool RayCollider(const ColliderProxy& p, const btTransform& T, const btVector3& localDir, const btVector3& from,
+                     const btVector3& dir, float maxDist, RaycastHit& out) const;
     bool Accepts(const ColliderProxy& p, const QueryFilter& f) const;
     void RayAll(const btVector3& from, const btVector3& dir, float maxDist, const QueryFilter& f,
                 std::vector<RaycastHit>& out, bool nearestOnly) const;

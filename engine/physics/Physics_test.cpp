@@ -237,6 +237,60 @@ TEST_F(PhysicsQueryTest, StaticCollidersFollowTheirTransform) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
 }
 
+// The pose sync skips colliders nothing moved; after steps of standing still, every kind of edit a collider hangs
+// from is still seen: a parent moved, the centre set, a parent turned on a body, a new parent, the body scaled.
+TEST_F(PhysicsQueryTest, SettledCollidersStillFollowEveryEditTheyHangFrom) {
+    Entity* stand = Entity::Create("stand");
+    Entity* post = Entity::Create("post", &stand->transform());
+    auto* sign = post->AddComponent<BoxCollider>();
+    post->transform().SetLocalPosition({0, 0, 5});
+
+    Entity* hull = Entity::Create("hull");
+    hull->transform().SetPosition({20, 0, 0});
+    auto* rb = hull->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    Entity* ring = Entity::Create("ring", &hull->transform());
+    Entity* plate = Entity::Create("plate", &ring->transform());
+    plate->transform().SetLocalPosition({0, 0, 3});
+    auto* armour = plate->AddComponent<BoxCollider>();
+    Runtime::RunFrames(5, 0.02f);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    stand->transform().SetPosition({0, 0, 2});  // the parent of the collider's entity
+    Runtime::RunFrames(2, 0.02f);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-4f);
+    sign->center = Vector3(0, 0, -1);
+    Runtime::RunFrames(2, 0.02f);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-4f);
+
+    // On the body: the plate sits 3 m ahead of the hull until the ring turns it to the hull's right.
+    ASSERT_TRUE(Physics::Raycast({20, 10, 3}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, armour);
+    ring->transform().SetLocalRotation(Math::AngleAxis(90.0f, Math::Up));
+    Runtime::RunFrames(2, 0.02f);
+    EXPECT_FALSE(Physics::Raycast({20, 10, 3}, {0, -1, 0}, hit));
+    ASSERT_TRUE(Physics::Raycast({23, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, armour);
+    // Moved under another entity of the same body, keeping its world pose, then set 2 m above it.
+    Entity* mast = Entity::Create("mast", &hull->transform());
+    plate->transform().SetParent(&mast->transform());
+    plate->transform().SetLocalPosition({0, 2, 0});
+    Runtime::RunFrames(2, 0.02f);
+    ASSERT_TRUE(Physics::Raycast({20, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, armour);
+    EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
+    // The hull scaled: the plate grows and moves out with it.
+    hull->transform().SetLocalScale({2, 2, 2});
+    Runtime::RunFrames(2, 0.02f);
+    ASSERT_TRUE(Physics::Raycast({20, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, armour);
+    EXPECT_NEAR(hit.point.y, 5.0f, 1e-3f);
+}
+
 TEST_F(PhysicsQueryTest, BadInputIsLoggedAndHarmless) {
     TestSupport::LogCapture log;
     BoxCollider* flat = Box({0, 0, 5}, {1, 0, 1});

@@ -120,20 +120,33 @@ struct WheelContact {
     float fwdPeak = 0, fwdKinetic = 0, drive = 0, brake = 0, damping = 0;  // per newton of load, or N
     float sidePeak = 0, sideBound = 0, sideSlope = 0;
     float vLong0 = 0, vLat0 = 0;  // ground-relative speeds before the solve
+    float spinTarget = 0;         // surface speed of the spinning tyre, m/s
     bool slidingFwd = false, braked = false, hold = false, clipped = false;
     float load = 0;
 };
 
-// Lists reused from body to body within a step, so a step allocates nothing once they have grown.
+// Lists reused from body to body and step to step, so a step allocates nothing once they have grown.
 struct WheelScratch {
+    // What a body's suspension rays may hit, with what every ray of that body shares about it: its world
+    // transform and box, the rays' direction in its frame, and whether the last wheel layer asked may touch it.
+    struct Candidate {
+        ColliderProxy* p = nullptr;
+        btTransform T;
+        btVector3 localDir, lo, hi;
+        int layer = -1;
+        bool accepts = false;
+    };
     std::vector<btVector3> mounts;
-    std::vector<ColliderProxy*> candidates;
+    std::vector<Candidate> candidates;
     std::vector<WheelContact> contacts;
 };
 
 namespace {
 
 constexpr int kIterations = 8;
+// m/s: a pass of the friction solve that moves no contact by more than this has settled; further passes would
+// change the body's speed by less than the drive figures show.
+constexpr float kSettled = 1e-3f;
 constexpr float kBumpBias = 0.2f;
 constexpr float kHoldSpeed = 0.5f;  // m/s: below this a braked wheel grips like static friction
 
@@ -176,7 +189,8 @@ struct WheelSolver {
 };
 
 void PhysicsWorldImpl::StepWheels(float dt) {
-    WheelScratch scratch;
+    if (!wheelScratch) wheelScratch = std::make_shared<WheelScratch>();
+    WheelScratch& scratch = *wheelScratch;
     for (BodyProxy* bp : writeOrder) {
         if (bp->wheels.empty()) continue;
         if (!WakeForWheelInput(*bp)) continue;
@@ -233,7 +247,7 @@ void PhysicsWorldImpl::StepBodyWheels(BodyProxy& bp, float dt, WheelScratch& scr
 void PhysicsWorldImpl::CastWheelContacts(BodyProxy& bp, const btVector3& up, const btVector3& com,
                                          WheelScratch& scratch) {
     std::vector<btVector3>& mounts = scratch.mounts;
-    std::vector<ColliderProxy*>& candidates = scratch.candidates;
+    std::vector<WheelScratch::Candidate>& candidates = scratch.candidates;
     std::vector<WheelContact>& contacts = scratch.contacts;
     contacts.clear();
     QueryFilter filter;
@@ -255,7 +269,12 @@ void PhysicsWorldImpl::CastWheelContacts(BodyProxy& bp, const btVector3& up, con
     candidates.clear();
     if (lo.x() <= hi.x())
         ForEachInBox(lo, hi, [&](ColliderProxy& p) {
-            if (p.body != &bp && p.valid && !p.queryOnly && !p.trigger) candidates.push_back(&p);
+            if (p.body == &bp || !p.valid || p.queryOnly || p.trigger) return;
+            WheelScratch::Candidate& c = candidates.emplace_back();
+            c.p = &p;
+            c.T = p.WorldTransform();
+            c.localDir = c.T.getBasis().transpose() * -up;
+            p.shape->getAabb(c.T, c.lo, c.hi);
         });
     for (std::size_t wi = 0; wi < bp.wheels.size(); ++wi) {
         WheelCollider* w = bp.wheels[wi];
@@ -265,11 +284,23 @@ void PhysicsWorldImpl::CastWheelContacts(BodyProxy& bp, const btVector3& up, con
         }
         filter.selfLayer = w->entity()->layer;
         float travel = std::max(0.0f, w->suspensionDistance);
+        const btVector3& from = mounts[wi];
+        btVector3 rayLo = from, rayHi = from, end = from - up * (travel + w->radius);
+        rayLo.setMin(end);
+        rayHi.setMax(end);
         RaycastHit h;
         bool any = false;
-        for (ColliderProxy* p : candidates) {
+        for (WheelScratch::Candidate& c : candidates) {
+            if (rayHi.x() < c.lo.x() || rayLo.x() > c.hi.x() || rayHi.y() < c.lo.y() || rayLo.y() > c.hi.y() ||
+                rayHi.z() < c.lo.z() || rayLo.z() > c.hi.z())
+                continue;  // this ray passes beside it
+            if (c.layer != filter.selfLayer) {
+                c.layer = filter.selfLayer;
+                c.accepts = Accepts(*c.p, filter);
+            }
             RaycastHit one;
-            if (Accepts(*p, filter) && RayCollider(*p, mounts[wi], -up, any ? h.distance : travel + w->radius, one)) {
+            if (c.accepts &&
+                RayCollider(*c.p, c.T, c.localDir, from, -up, any ? h.distance : travel + w->radius, one)) {
                 h = one;
                 any = true;
             }
@@ -278,7 +309,7 @@ void PhysicsWorldImpl::CastWheelContacts(BodyProxy& bp, const btVector3& up, con
             WheelSolver::SetGround(*w, false, 0);
             continue;
         }
-        WheelContact c;
+        WheelContact& c = contacts.emplace_back();
         c.w = w;
         float ext = h.distance - w->radius;
         float comp = travel - ext;
@@ -308,7 +339,6 @@ void PhysicsWorldImpl::CastWheelContacts(BodyProxy& bp, const btVector3& up, con
         wh.sidewaysDir = FromBt(c.side);
         wh.collider = h.collider;
         WheelSolver::SetGround(*w, true, c.compression);
-        contacts.push_back(c);
     }
 }
 
@@ -371,24 +401,27 @@ void PhysicsWorldImpl::SetUpDriveAndBrake(std::vector<WheelContact>& contacts, c
     }
 }
 
-// Friction impulse iterations: the bump stop, the forward and the sideways impulse of every contact, a fixed
-// number of passes over all of them.
+// Friction impulse iterations: the bump stop, the forward and the sideways impulse of every contact, passes
+// over all of them until a pass changes no contact's speed by more than kSettled (or kIterations passes).
 void PhysicsWorldImpl::SolveFrictionImpulses(std::vector<WheelContact>& contacts, WheelBody& B, float dt) {
     for (WheelContact& c : contacts) {
         c.up_.Set(B, c.rel, c.up);
         c.fwd_.Set(B, c.rel, c.fwd);
         c.side_.Set(B, c.rel, c.side);
+        c.spinTarget = WheelSolver::Omega(*c.w) * c.w->radius;
     }
+    const float bumpTarget = kBumpBias / dt;
     for (int it = 0; it < kIterations; ++it) {
+        float change = 0.0f;  // the largest speed change at a contact in this pass, m/s
         for (WheelContact& c : contacts) {
-            WheelCollider& w = *c.w;
             // Hard stop past full compression.
             if (c.overTravel > 0.0f && c.kUp > 0.0f) {
                 float vn = c.up_.Speed(B, c.groundVel);
-                float target = c.overTravel * kBumpBias / dt;
+                float target = c.overTravel * bumpTarget;
                 float d = (target - vn) / c.kUp;
                 float nl = std::max(0.0f, c.lamBump + d);
                 c.up_.Apply(B, nl - c.lamBump);
+                change = std::max(change, std::abs(nl - c.lamBump) * c.kUp);
                 c.lamBump = nl;
             }
             c.load = c.spring + c.lamBump / dt;
@@ -399,7 +432,7 @@ void PhysicsWorldImpl::SolveFrictionImpulses(std::vector<WheelContact>& contacts
                 float lo, hi, target;
                 if (c.slidingFwd) {
                     float kinetic = c.fwdKinetic * N * dt;
-                    target = WheelSolver::Omega(w) * w.radius;
+                    target = c.spinTarget;
                     lo = -kinetic;
                     hi = kinetic;
                 } else {
@@ -411,6 +444,7 @@ void PhysicsWorldImpl::SolveFrictionImpulses(std::vector<WheelContact>& contacts
                 float d = (target - vl) / c.kFwd;
                 float nl = std::clamp(c.lamFwd + d, lo, hi);
                 c.fwd_.Apply(B, nl - c.lamFwd);
+                change = std::max(change, std::abs(nl - c.lamFwd) * c.kFwd);
                 c.lamFwd = nl;
             }
             // Sideways: soft in the curve's first segment, hard for a braked wheel at rest.
@@ -422,9 +456,11 @@ void PhysicsWorldImpl::SolveFrictionImpulses(std::vector<WheelContact>& contacts
                 float d = -(vs + cfm * c.lamSide) / (c.kSide + cfm);
                 float nl = std::clamp(c.lamSide + d, -bound, bound);
                 c.side_.Apply(B, nl - c.lamSide);
+                change = std::max(change, std::abs(nl - c.lamSide) * c.kSide);
                 c.lamSide = nl;
             }
         }
+        if (change < kSettled) break;
     }
 }
 
@@ -506,7 +542,12 @@ void PhysicsWorldImpl::SpinAirborneWheels(BodyProxy& bp, float dt) {
 void PhysicsWorldImpl::AdvanceWheelSpinAngles(float dt) {
     for (WheelCollider* w : wheels) {
         float& angle = WheelSolver::Spin(*w);
-        angle = std::fmod(angle + WheelSolver::Omega(*w) * dt * Math::Rad2Deg, 360.0f);
+        float next = angle + WheelSolver::Omega(*w) * dt * Math::Rad2Deg;
+        // Within two turns one subtraction is exact and gives what fmod gives, at a fraction of its cost.
+        if (next >= 360.0f && next < 720.0f) next -= 360.0f;
+        else if (next <= -360.0f && next > -720.0f) next += 360.0f;
+        else if (std::abs(next) >= 360.0f) next = std::fmod(next, 360.0f);
+        angle = next;
     }
 }
 
