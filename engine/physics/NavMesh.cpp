@@ -57,6 +57,10 @@ struct NavMeshImpl {
     std::vector<NavMeshAgent*> agents;
     std::vector<NavMeshObstacle*> obstacles;
     EventToken hook = 0;
+    NavCrowdSettings crowdSettings;
+    float phase = 0.0f;   // game time since the crowd last moved, within the current period
+    float period = 0.0f;  // the game time the last crowd update stepped over
+    bool replan = false;  // a destination was asked for: the crowd plans it on the next step, not a period later
 
     NavMeshImpl() {
         filter.setIncludeFlags(kWalkable);
@@ -69,6 +73,7 @@ struct NavMeshImpl {
             o->index_ = -1;
             o->carved_ = false;
         }
+        phase = 0.0f;
         dtFreeCrowd(crowd);
         dtFreeNavMeshQuery(query);
         dtFreeNavMesh(mesh);
@@ -451,10 +456,11 @@ dtCrowdAgentParams NavMeshImpl::ParamsOf(const NavMeshAgent& a) const {
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
-    if (a.obstacleAvoidanceType != ObstacleAvoidanceType::NoObstacleAvoidance) {
+    const int quality = std::min(std::clamp(static_cast<int>(a.obstacleAvoidanceType), 0, 4),
+                                 crowdSettings.avoidanceQuality);
+    if (quality > 0) {
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-        p.obstacleAvoidanceType =
-            static_cast<unsigned char>(std::clamp(static_cast<int>(a.obstacleAvoidanceType), 1, 4) - 1);
+        p.obstacleAvoidanceType = static_cast<unsigned char>(quality - 1);
     }
     return p;
 }
@@ -465,6 +471,7 @@ void NavMeshImpl::AddAgent(NavMeshAgent* a) {
     dtCrowdAgentParams p = ParamsOf(*a);
     float pt[3] = {pos.x, pos.y, pos.z};
     a->index_ = crowd->addAgent(pt, &p);
+    a->glideFrom_ = pos;
     if (a->index_ < 0) {
         Debug::LogWarning("NavMeshAgent on '" + a->entity()->name + "': the crowd is full");
         return;
@@ -534,26 +541,41 @@ void NavMeshImpl::Update(float dt) {
             ag->npos[2] = pos.z;
         }
     }
-    for (NavMeshAgent* a : agents) {
-        if (a->index_ < 0) continue;
-        dtCrowdAgentParams p = ParamsOf(*a);
-        if (a->stoppingDistance > 0.0f && a->hasPath() && a->remainingDistance() <= a->stoppingDistance)
-            p.maxSpeed = 0.0f;
-        crowd->updateAgentParameters(a->index_, &p);
+    // The crowd moves its agents a whole period ahead on the first step of each period; the entities it moves
+    // glide there over the period's steps.
+    if (replan) {
+        replan = false;
+        phase = 0.0f;
     }
-    crowd->update(dt, nullptr);
-    // Obstacles stay where their entities are, whatever the crowd's collision pass did.
-    for (NavMeshObstacle* o : obstacles) {
-        if (o->index_ < 0) continue;
-        dtCrowdAgent* ag = crowd->getEditableAgent(o->index_);
-        ag->npos[0] = o->lastPos_.x;
-        ag->npos[2] = o->lastPos_.z;
+    if (phase <= 0.0f) {
+        const float rate = std::clamp(crowdSettings.updateRate, NavCrowdSettings::kMinRate, NavCrowdSettings::kMaxRate);
+        period = std::max(1.0f, std::round(1.0f / (rate * dt))) * dt;
+        for (NavMeshAgent* a : agents) {
+            if (a->index_ < 0) continue;
+            dtCrowdAgentParams p = ParamsOf(*a);
+            if (a->stoppingDistance > 0.0f && a->hasPath() && a->remainingDistance() <= a->stoppingDistance)
+                p.maxSpeed = 0.0f;
+            crowd->updateAgentParameters(a->index_, &p);
+            const dtCrowdAgent* ag = crowd->getAgent(a->index_);
+            a->glideFrom_ = a->updatePosition ? a->transform().position() : Vector3(ag->npos[0], ag->npos[1], ag->npos[2]);
+        }
+        crowd->update(period, nullptr);
+        // Obstacles stay where their entities are, whatever the crowd's collision pass did.
+        for (NavMeshObstacle* o : obstacles) {
+            if (o->index_ < 0) continue;
+            dtCrowdAgent* ag = crowd->getEditableAgent(o->index_);
+            ag->npos[0] = o->lastPos_.x;
+            ag->npos[2] = o->lastPos_.z;
+        }
     }
+    phase += dt;
+    const float along = period > 0.0f ? std::clamp(phase / period, 0.0f, 1.0f) : 1.0f;
+    if (phase >= period - dt * 0.5f) phase = 0.0f;
     for (NavMeshAgent* a : agents) {
         const dtCrowdAgent* ag = AgentOf(*a);
         if (!ag) continue;
         Vector3 next(ag->npos[0], ag->npos[1], ag->npos[2]);
-        if (a->updatePosition) a->transform().SetPosition(next);
+        if (a->updatePosition) a->transform().SetPosition(glm::mix(a->glideFrom_, next, along));
         Vector3 vel(ag->vel[0], 0.0f, ag->vel[2]);
         if (a->updateRotation && glm::length(vel) > 0.1f) {
             Quaternion want = Math::LookRotation(glm::normalize(vel), Math::Up);
@@ -571,6 +593,14 @@ bool NavMesh::Bake(const std::vector<NavMeshBuildSource>& sources, const NavMesh
 void NavMesh::Clear() { Nav().Free(); }
 bool NavMesh::IsBuilt() { return Nav().mesh != nullptr; }
 const NavMeshBuildSettings& NavMesh::settings() { return Nav().settings; }
+void NavMesh::SetCrowdSettings(const NavCrowdSettings& s) {
+    NavCrowdSettings& c = Nav().crowdSettings;
+    c.updateRate = std::isfinite(s.updateRate)
+                       ? std::clamp(s.updateRate, NavCrowdSettings::kMinRate, NavCrowdSettings::kMaxRate)
+                       : NavCrowdSettings{}.updateRate;
+    c.avoidanceQuality = std::clamp(s.avoidanceQuality, 0, 4);
+}
+const NavCrowdSettings& NavMesh::crowdSettings() { return Nav().crowdSettings; }
 
 bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath& path) {
     path.ClearCorners();
@@ -658,6 +688,7 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     destination_ = nearest;
     targetRef_ = ref;
     hasDestination_ = true;
+    n.replan = true;
     return true;
 }
 
@@ -727,6 +758,7 @@ void NavMeshAgent::SetNextPosition(const Vector3& p) {
     float pt[3] = {p.x, p.y, p.z};
     ag->corridor.movePosition(pt, const_cast<dtNavMeshQuery*>(n.crowd->getNavMeshQuery()), n.crowd->getFilter(0));
     dtVcopy(ag->npos, ag->corridor.getPos());
+    glideFrom_ = Vector3(ag->npos[0], ag->npos[1], ag->npos[2]);
 }
 
 bool NavMeshAgent::Warp(const Vector3& pos) {

@@ -25,6 +25,18 @@ struct NavMeshBuildSource {
     std::vector<int> indices;
 };
 
+// How the crowd that moves the agents is stepped. Avoidance and path upkeep are the costly part of a battle
+// step with many bots, so the crowd thinks at a rate of its own; between its updates the agents that move their
+// entities glide from where they were to where the crowd put them, so nothing visibly jumps.
+struct NavCrowdSettings {
+    static constexpr float kMinRate = 10.0f;
+    static constexpr float kMaxRate = 25.0f;
+    float updateRate = 10.0f;  // crowd updates per second, kept within [kMinRate, kMaxRate]
+    // The best avoidance any agent gets; agents asking for more get this. 0 (none) to 4 (high), see
+    // ObstacleAvoidanceType.
+    int avoidanceQuality = 4;
+};
+
 enum class NavMeshPathStatus { PathComplete = 0, PathPartial = 1, PathInvalid = 2 };
 
 class NavMeshPath {
@@ -45,7 +57,7 @@ struct NavMeshHit {
 };
 
 // One navigation mesh at a time, made of tiles so carving obstacles can rebuild just the tiles they touch.
-// Agents and obstacles are moved once per physics step.
+// Obstacles are followed every physics step; the crowd moves agents at NavCrowdSettings::updateRate.
 class NavMesh {
 public:
     // From the open scenes' static colliders and terrains (no Rigidbody above them, not triggers, not
@@ -56,6 +68,9 @@ public:
     static void Clear();
     static bool IsBuilt();
     static const NavMeshBuildSettings& settings();
+    // Outlive bakes; out-of-range values are clamped (rate to [10, 25] Hz, quality to [0, 4]).
+    static void SetCrowdSettings(const NavCrowdSettings& s);
+    static const NavCrowdSettings& crowdSettings();
 
     // Complete: the path reaches `to` (its nearest point on the mesh). Partial: it ends at the reachable point
     // nearest to `to`. Invalid (returns false): either end is off the mesh.

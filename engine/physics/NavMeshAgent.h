@@ -65,6 +65,7 @@ private:
     bool hasDestination_ = false;
     Vector3 destination_{0.0f};
     unsigned int targetRef_ = 0;
+    Vector3 glideFrom_{0.0f};  // where the entity stood when the crowd last moved the agent
 };
 
 }  // namespace Engine

@@ -127,6 +127,54 @@ TEST_F(NavMeshTest, AnAgentWalksAroundTheWallToItsDestination) {
     EXPECT_GT(glm::dot(a->transform().forward(), Vector3(1, 0, 0)), -0.5f);
 }
 
+// The crowd thinks at its own rate: at 10 Hz with 0.02 s steps it moves the agent on every fifth step, and the
+// entity glides the rest of the way in between, so it moves on every step and never jumps ahead of the crowd.
+TEST_F(NavMeshTest, TheCrowdMovesAtItsOwnRateAndTheEntityGlidesInBetween) {
+    const NavCrowdSettings keep = NavMesh::crowdSettings();
+    NavCrowdSettings ten;
+    ten.updateRate = 10.0f;
+    NavMesh::SetCrowdSettings(ten);
+    Map();
+    ASSERT_TRUE(NavMesh::Bake(Settings()));
+    NavMeshAgent* a = Agent({-10, 0, -12});
+    ASSERT_TRUE(a->SetDestination({10, 0, -12}));
+    Runtime::RunFrames(10, 0.02f);  // under way
+    int crowdMoves = 0;
+    Vector3 lastNext = a->nextPosition(), lastAt = a->transform().position();
+    for (int i = 0; i < 20; ++i) {
+        Runtime::RunFrames(1, 0.02f);
+        if (a->nextPosition() != lastNext) ++crowdMoves;
+        const Vector3 at = a->transform().position();
+        EXPECT_GT(at.x, lastAt.x) << "step " << i;
+        EXPECT_LE(at.x, a->nextPosition().x + 1e-4f) << "step " << i;
+        lastNext = a->nextPosition();
+        lastAt = at;
+    }
+    EXPECT_EQ(crowdMoves, 4);
+    // At the end of a period the entity is where the crowd put it.
+    EXPECT_NEAR(glm::length(a->transform().position() - a->nextPosition()), 0.0f, 1e-4f);
+    NavMesh::SetCrowdSettings(keep);
+}
+
+TEST_F(NavMeshTest, CrowdSettingsAreKeptWithinTheirRanges) {
+    const NavCrowdSettings keep = NavMesh::crowdSettings();
+    struct Case {
+        float rate;
+        int quality;
+        float wantRate;
+        int wantQuality;
+    } cases[] = {{5.0f, -1, 10.0f, 0},
+                 {60.0f, 9, 25.0f, 4},
+                 {std::nanf(""), 2, NavCrowdSettings{}.updateRate, 2},
+                 {16.0f, 3, 16.0f, 3}};
+    for (const Case& c : cases) {
+        NavMesh::SetCrowdSettings({c.rate, c.quality});
+        EXPECT_EQ(NavMesh::crowdSettings().updateRate, c.wantRate);
+        EXPECT_EQ(NavMesh::crowdSettings().avoidanceQuality, c.wantQuality);
+    }
+    NavMesh::SetCrowdSettings(keep);
+}
+
 TEST_F(NavMeshTest, AnAgentReportsAPartialPathToAnUnreachableDestination) {
     Map();
     ASSERT_TRUE(NavMesh::Bake(Settings()));

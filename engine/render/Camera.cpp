@@ -35,6 +35,18 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+bool Camera::AnyWithin(const Vector3& p, float range) {
+    for (Camera* c : Enabled())
+        if (c->isActiveAndEnabled() && glm::length(c->transform().position() - p) <= range) return true;
+    return false;
+}
+
+bool Camera::AnyEnabled() {
+    for (Camera* c : Enabled())
+        if (c->isActiveAndEnabled()) return true;
+    return false;
+}
+
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
     for (Camera* c : Enabled())

@@ -51,6 +51,10 @@ public:
     static Camera* main();
     // Enabled cameras on active entities, in the order they draw (by depth; equal depths in enable order).
     static std::vector<Camera*> allCameras();
+    // True when an enabled camera on an active entity stands within `range` of p: work done only for the
+    // eyes (wheel spin, mark meshes) can be left out where this is false. Cheap: no search, no sort.
+    static bool AnyWithin(const Vector3& p, float range);
+    static bool AnyEnabled();
 
     // Pixel size of what the camera draws into: its target texture or the screen, times its rect.
     Rect pixelRect() const;

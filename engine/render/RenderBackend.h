@@ -80,6 +80,9 @@ public:
     // Before the first view of a frame; the screen has this size.
     virtual void BeginFrame(int screenWidth, int screenHeight) {}
     virtual void RenderView(const CameraView& view) = 0;
+    // False for a backend nobody looks at (a dedicated server): the frame's cameras are counted but no draw
+    // lists are culled, sorted or handed over. A camera rendered at once into a texture still gets its view.
+    virtual bool wantsDrawLists() const { return true; }
     // After the GUI has been drawn: the picture on screen into a PNG file, scaled up superSize times.
     virtual bool CaptureScreen(const std::string& path, int superSize, std::string& error) = 0;
 };

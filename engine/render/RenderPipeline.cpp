@@ -222,6 +222,10 @@ void RenderPipeline::RenderFrame() {
     // Cameras drawing into textures go first, so screen cameras (and widgets) can show their pictures.
     std::stable_partition(cameras.begin(), cameras.end(), [](const Camera* c) { return c->targetTexture != nullptr; });
     s.backend->BeginFrame(Screen::width(), Screen::height());
+    if (!s.backend->wantsDrawLists()) {
+        s.stats.cameras = static_cast<int>(cameras.size());
+        return;
+    }
     for (Camera* c : cameras) {
         CameraView v = BuildView(*c);
         s.stats.meshDraws += static_cast<int>(v.opaque.size() + v.transparent.size());

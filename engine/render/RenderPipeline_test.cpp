@@ -76,6 +76,27 @@ TEST_F(RenderPipelineTest, CamerasDrawWhatTheirMasksDistancesAndFrustumLetThroug
     EXPECT_EQ(RenderPipeline::lastFrameStats().meshDraws, 2);
 }
 
+// A backend nobody looks at gets no draw lists from the frame; cameras are still counted.
+TEST_F(RenderPipelineTest, ABackendThatWantsNoDrawListsGetsNoViews) {
+    struct Blind : NullRenderer {
+        int views = 0;
+        void RenderView(const CameraView& v) override {
+            ++views;
+            NullRenderer::RenderView(v);
+        }
+        bool wantsDrawLists() const override { return false; }
+    };
+    auto blind = std::make_shared<Blind>();
+    RenderPipeline::SetBackend(blind);
+    MakeCamera();
+    MakeBox("Ahead", {0, 0, 10});
+    Runtime::Frame(1.0f / 60.0f);
+    EXPECT_EQ(blind->views, 0);
+    EXPECT_EQ(blind->framesBegun(), 1);
+    EXPECT_EQ(RenderPipeline::lastFrameStats().cameras, 1);
+    EXPECT_EQ(RenderPipeline::lastFrameStats().meshDraws, 0);
+}
+
 TEST_F(RenderPipelineTest, SphericalCullingMeasuresFromTheCameraNotAlongItsView) {
     Camera* cam = MakeCamera();
     cam->fieldOfView = 120.0f;

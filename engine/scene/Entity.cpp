@@ -9,8 +9,78 @@
 #include "engine/scene/Time.h"
 
 #include <algorithm>
+#include <map>
+#include <ostream>
+#include <unordered_map>
 
 namespace Engine {
+
+// ---- look-up caches ------------------------------------------------------------------------------------
+
+namespace {
+// Any change to what the look-ups see bumps the first; only those that could change a tag look-up bump the
+// second (a new untagged shell leaves the search for the battle canvas as it was).
+std::uint64_t gHierarchyGeneration = 1;
+std::uint64_t gTagGeneration = 1;
+
+struct TagAnswer {
+    std::uint64_t generation = 0;
+    std::vector<Entity*> found;  // in look-up order
+};
+std::unordered_map<std::string, TagAnswer> gTagAnswers;
+
+struct TypeAnswer {
+    std::uint64_t generation = 0;
+    void* found = nullptr;
+};
+std::map<std::pair<std::type_index, bool>, TypeAnswer> gTypeAnswers;
+
+// The untagged are everything else: never kept.
+bool Cacheable(std::string_view tag) { return tag != EntityTag::kUntagged; }
+
+const std::vector<Entity*>& AllWithTag(std::string_view t) {
+    TagAnswer& a = gTagAnswers[std::string(t)];
+    if (a.generation != gTagGeneration) {
+        a.found.clear();
+        Entity::FindAllWithTagUncached(t, a.found);
+        a.generation = gTagGeneration;
+    }
+    return a.found;
+}
+}  // namespace
+
+EntityTag& EntityTag::operator=(std::string s) {
+    if (s != value_) {
+        value_ = std::move(s);
+        Entity::NoteChange(true);
+    }
+    return *this;
+}
+
+std::ostream& operator<<(std::ostream& o, const EntityTag& t) { return o << t.value_; }
+
+void Entity::NoteChange(bool tagChange) {
+    ++gHierarchyGeneration;
+    if (tagChange) ++gTagGeneration;
+}
+
+bool Entity::HasTagInSubtree() const {
+    bool tagged = false;
+    VisitSubtree(true, [&](const Entity& e) {
+        tagged = e.tag.tagged();
+        return !tagged;
+    });
+    return tagged;
+}
+
+void* Entity::CachedTypeSearch(std::type_index type, bool includeInactive, void* (*search)(bool)) {
+    TypeAnswer& a = gTypeAnswers[{type, includeInactive}];
+    if (a.generation != gHierarchyGeneration) {
+        a.found = search(includeInactive);
+        a.generation = gHierarchyGeneration;
+    }
+    return a.found;
+}
 
 namespace {
 struct PendingDestroy {
@@ -101,9 +171,10 @@ void ComponentSet::Clear() {
 
 // ---- entity --------------------------------------------------------------------------------------------
 
-Entity::Entity(std::string n) : name(std::move(n)) {}
+Entity::Entity(std::string n) : name(std::move(n)) { NoteChange(false); }
 
 Entity::~Entity() {
+    NoteChange(tag.tagged());
     // Children and components go with it; their hooks ran in RunDestroy (or the scene's teardown).
     for (auto& c : components_) ComponentSet::Remove(c.get());
 }
@@ -150,6 +221,7 @@ Component* Entity::Attach(std::unique_ptr<Component> c) {
     raw->entity_ = this;
     components_.push_back(std::move(c));
     ComponentSet::Add(raw);
+    NoteChange(false);
     if (activeInHierarchy()) {
         raw->awoken_ = true;
         try {
@@ -175,7 +247,10 @@ void Entity::SetActive(bool on) {
     bool was = activeInHierarchy();
     activeSelf_ = on;
     bool now = activeInHierarchy();
-    if (was != now) PropagateActive(now);
+    if (was != now) {
+        NoteChange(HasTagInSubtree());
+        PropagateActive(now);
+    }
 }
 
 void Entity::PropagateActive(bool becameActive) { PropagateActiveFrom(becameActive, true); }
@@ -234,6 +309,7 @@ void Entity::RunDestroy() {
         c->MarkDestroyed();
     }
     MarkDestroyed();
+    NoteChange(tag.tagged());
 }
 
 Entity* Entity::Find(std::string_view path) const {
@@ -270,6 +346,10 @@ Entity* Entity::FindByName(std::string_view n) {
 }
 
 Entity* Entity::FindWithTag(std::string_view t) {
+    if (Cacheable(t)) {
+        const std::vector<Entity*>& all = AllWithTag(t);
+        return all.empty() ? nullptr : all.front();
+    }
     Entity* found = nullptr;
     ForEachOpenEntity(false, [&](Entity& e) {
         if (e.tag == t) found = &e;
@@ -279,12 +359,17 @@ Entity* Entity::FindWithTag(std::string_view t) {
 }
 
 std::vector<Entity*> Entity::FindAllWithTag(std::string_view t) {
+    if (Cacheable(t)) return AllWithTag(t);
     std::vector<Entity*> out;
+    FindAllWithTagUncached(t, out);
+    return out;
+}
+
+void Entity::FindAllWithTagUncached(std::string_view t, std::vector<Entity*>& out) {
     ForEachOpenEntity(false, [&](Entity& e) {
         if (e.tag == t) out.push_back(&e);
         return true;
     });
-    return out;
 }
 
 // ---- destruction ---------------------------------------------------------------------------------------
@@ -320,6 +405,7 @@ void DestroyImmediate(Object* o) {
         Routines::StopAll(c);
         ComponentSet::Remove(c);
         c->MarkDestroyed();
+        Entity::NoteChange(false);
         auto& v = owner->components_;
         std::erase_if(v, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }

@@ -5,17 +5,49 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Transform.h"
 
+#include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 namespace Engine {
 
 class Component;
 class Scene;
+
+// An entity's tag. It reads as a string; every change is noted, so the scene-wide tag look-ups can keep their
+// answers until something that could change them happens.
+class EntityTag {
+public:
+    static constexpr std::string_view kUntagged = "Untagged";
+    EntityTag() : value_(kUntagged) {}
+    EntityTag(const char* s) : value_(s ? s : "") {}
+    EntityTag(std::string s) : value_(std::move(s)) {}
+    EntityTag(const EntityTag&) = default;
+    EntityTag& operator=(const EntityTag& o) { return *this = o.value_; }
+    EntityTag& operator=(std::string s);
+    EntityTag& operator=(const char* s) { return *this = std::string(s ? s : ""); }
+
+    const std::string& str() const { return value_; }
+    operator const std::string&() const { return value_; }
+    bool tagged() const { return value_ != kUntagged; }
+    bool empty() const { return value_.empty(); }
+    friend bool operator==(const EntityTag& a, std::string_view b) { return a.value_ == b; }
+    friend bool operator==(const EntityTag& a, const char* b) { return b && a.value_ == b; }
+    friend bool operator==(const EntityTag& a, const std::string& b) { return a.value_ == b; }
+    friend bool operator==(const EntityTag& a, const EntityTag& b) { return a.value_ == b.value_; }
+    friend std::string operator+(const std::string& a, const EntityTag& b) { return a + b.value_; }
+    friend std::string operator+(const EntityTag& a, const std::string& b) { return a.value_ + b; }
+    friend std::ostream& operator<<(std::ostream& o, const EntityTag& t);
+
+private:
+    std::string value_;
+};
 
 class Entity final : public Object {
 public:
@@ -25,7 +57,7 @@ public:
     ~Entity() override;
 
     std::string name;
-    std::string tag = "Untagged";
+    EntityTag tag;
     int layer = 0;
     bool isStatic = false;
 
@@ -93,13 +125,18 @@ public:
     static Entity* FindByName(std::string_view name);
     static Entity* FindWithTag(std::string_view tag);
     static std::vector<Entity*> FindAllWithTag(std::string_view tag);
+    static void FindAllWithTagUncached(std::string_view tag, std::vector<Entity*>& out);
+    // Answers are kept (found or not) until the hierarchy changes: an entity made, destroyed, moved, switched
+    // on or off, a component added or destroyed, a tag changed.
     template <class T> static T* FindObjectOfType(bool includeInactive = false) {
-        T* found = nullptr;
-        ForEachOpenEntity(includeInactive, [&](Entity& e) {
-            if (!found) found = e.GetComponent<T>();
-            return found == nullptr;
-        });
-        return found;
+        return static_cast<T*>(CachedTypeSearch(typeid(T), includeInactive, [](bool inactive) -> void* {
+            T* found = nullptr;
+            ForEachOpenEntity(inactive, [&](Entity& e) {
+                if (!found) found = e.GetComponent<T>();
+                return found == nullptr;
+            });
+            return found;
+        }));
     }
     template <class T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         std::vector<T*> out;
@@ -132,6 +169,12 @@ private:
         return true;
     }
     static void ForEachOpenEntity(bool includeInactive, const std::function<bool(Entity&)>& f);
+    static void* CachedTypeSearch(std::type_index type, bool includeInactive, void* (*search)(bool));
+    // Notes a change that may alter what the look-ups find; tagChange: it may alter a tag look-up too.
+    static void NoteChange(bool tagChange);
+    // True when this entity or one below it has a tag other than "Untagged".
+    bool HasTagInSubtree() const;
+    friend class EntityTag;
     void PropagateActive(bool becameActive);
     void PropagateActiveFrom(bool becameActive, bool origin);
     void RunDestroy();  // OnDisable/OnDestroy for the subtree, then marks everything dead

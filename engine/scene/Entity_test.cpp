@@ -155,6 +155,51 @@ TEST_F(EntityTest, FindByPathTagAndType) {
     EXPECT_EQ(ui->Find("Health/Fill"), fill);  // paths find inactive children
 }
 
+// Tag and type look-ups keep their answers, found or not, until the hierarchy changes; every change that could
+// alter an answer is seen on the next look-up.
+TEST_F(EntityTest, KeptLookUpAnswersFollowEveryChangeThatCouldAlterThem) {
+    Entity* ui = Entity::Create("Canvas");
+    EXPECT_EQ(Entity::FindWithTag("GameStartGUI"), nullptr);
+    EXPECT_EQ(Entity::FindObjectOfType<Recorder>(), nullptr);
+    // A retag of an entity that already existed.
+    ui->tag = "GameStartGUI";
+    EXPECT_EQ(Entity::FindWithTag("GameStartGUI"), ui);
+    // A component added later.
+    Entity* child = Entity::Create("Child", &ui->transform());
+    auto* rec = child->AddComponent<Recorder>("c");
+    EXPECT_EQ(Entity::FindObjectOfType<Recorder>(), rec);
+    // Switched off, on, and retagged away.
+    ui->SetActive(false);
+    EXPECT_EQ(Entity::FindWithTag("GameStartGUI"), nullptr);
+    EXPECT_EQ(Entity::FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(Entity::FindObjectOfType<Recorder>(true), rec);
+    ui->SetActive(true);
+    EXPECT_EQ(Entity::FindWithTag("GameStartGUI"), ui);
+    // A tagged child switched off under an untagged parent, then moved out from under a switched-off parent.
+    child->tag = "HitBox";
+    Entity* off = Entity::Create("Off");
+    off->SetActive(false);
+    child->transform().SetParent(&off->transform(), false);
+    EXPECT_EQ(Entity::FindWithTag("HitBox"), nullptr);
+    child->transform().SetParent(nullptr, false);
+    EXPECT_EQ(Entity::FindWithTag("HitBox"), child);
+    // Order: the first of two tagged roots is found; moving the second first changes the answer.
+    Entity* second = Entity::Create("Second");
+    second->tag = "HitBox";
+    EXPECT_EQ(Entity::FindAllWithTag("HitBox"), (std::vector<Entity*>{child, second}));
+    second->transform().SetAsFirstSibling();
+    EXPECT_EQ(Entity::FindWithTag("HitBox"), second);
+    // Destroyed: the component, then the entities.
+    DestroyImmediate(rec);
+    EXPECT_EQ(Entity::FindObjectOfType<Recorder>(true), nullptr);
+    Destroy(second);
+    Runtime::Frame(0.02f);
+    EXPECT_EQ(Entity::FindWithTag("HitBox"), child);
+    ui->tag = "Untagged";
+    EXPECT_EQ(Entity::FindWithTag("GameStartGUI"), nullptr);
+    EXPECT_EQ(Entity::FindAllWithTag("Untagged"), std::vector<Entity*>{ui}) << "the untagged are never kept";
+}
+
 TEST_F(EntityTest, SceneLoadReplacesTheOpenSceneAndKeepsPersistentEntities) {
     SceneManager::RegisterScene("garage", [](Scene&) {
         Entity::Create("GarageRoot")->AddComponent<Recorder>("g");

@@ -33,6 +33,7 @@ std::vector<Entity*> Scene::GetRootEntities() const {
 void Scene::AddRoot(std::unique_ptr<Entity> e) {
     e->scene_ = this;
     e->transform_.parent_ = nullptr;
+    Entity::NoteChange(e->HasTagInSubtree());
     roots_.push_back(std::move(e));
 }
 
@@ -42,6 +43,7 @@ std::unique_ptr<Entity> Scene::TakeRoot(Entity* e) {
     auto out = std::move(*it);
     roots_.erase(it);
     out->scene_ = nullptr;
+    Entity::NoteChange(out->HasTagInSubtree());
     return out;
 }
 
@@ -52,9 +54,11 @@ void Scene::DestroyAll() {
         if (r->IsAlive()) r->RunDestroy();
     roots_.clear();
     loaded_ = false;
+    Entity::NoteChange(true);
 }
 
 void Scene::ReleaseEntity(Entity* e) {
+    Entity::NoteChange(e->HasTagInSubtree());
     Transform& t = e->transform();
     if (Transform* p = t.parent()) {
         auto& v = p->children_;

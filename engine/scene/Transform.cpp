@@ -195,6 +195,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     } else {
         scene->AddRoot(std::move(self));
     }
+    Entity::NoteChange(entity_->HasTagInSubtree());
     if (worldPositionStays) {
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1.0f);
         localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
@@ -233,6 +234,8 @@ void Transform::SetSiblingIndex(int index) {
     v.erase(it);
     index = std::clamp(index, 0, static_cast<int>(v.size()));
     v.insert(v.begin() + index, std::move(self));
+    // The order decides which of several tagged entities a look-up finds first.
+    Entity::NoteChange(entity_->HasTagInSubtree());
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtil.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Routine.h"
@@ -135,6 +136,42 @@ std::vector<SceneAssetPrefab*> PiecesOfActiveScene() {
     return out;
 }
 
+// Opens the bundles of a cooked scene's pieces (and what they depend on) all at once, then starts reading each
+// piece's first asset, so the asset queue finds every piece ready instead of opening them one after another over
+// a dozen frames. A bundle that is missing is left to the queue, which reports it.
+Engine::Routine ReadPiecesAhead(std::vector<std::string> bundles) {
+    std::vector<std::string> wanted;
+    auto want = [&wanted](const std::string& name) {
+        if (!AssetBundleManager::LoadedAssets.count(name) &&
+            std::find(wanted.begin(), wanted.end(), name) == wanted.end())
+            wanted.push_back(name);
+    };
+    for (const std::string& name : bundles) {
+        for (const auto& manifest : AssetBundleManager::assetBundleManifestList)
+            for (const std::string& dep : manifest->GetAllDependencies(name)) want(dep);
+        want(name);
+    }
+    std::vector<std::pair<std::string, Engine::LoadRequestPtr<Engine::AssetBundle>>> opening;
+    for (const std::string& name : wanted) {
+        const std::string path = AssetBundleManager::GetABLoadPath(name);
+        if (Engine::FileSystem::FileExists(path)) opening.emplace_back(name, Engine::AssetBundle::LoadFromFileAsync(path));
+    }
+    auto allDone = [](const auto& requests) {
+        return std::all_of(requests.begin(), requests.end(), [](const auto& r) { return r.second->isDone(); });
+    };
+    while (!allDone(opening)) co_await Engine::NextFrame();
+    for (auto& [name, request] : opening)
+        if (!AssetBundleManager::LoadedAssets.count(name)) AssetBundleManager::LoadedAssets[name] = request->result();
+
+    // The reads run on the loader threads while the queue serves the pieces in order; a piece the queue asks for
+    // before its read is in is the same asset once both land.
+    for (const std::string& name : bundles) {
+        auto it = AssetBundleManager::LoadedAssets.find(name);
+        if (it == AssetBundleManager::LoadedAssets.end() || !it->second || it->second->GetAllAssetNames().empty()) continue;
+        it->second->LoadAssetAsync(it->second->GetAllAssetNames().front());
+    }
+}
+
 // Waits for a scene load asked for this frame; it happens at the end of the frame.
 Engine::Routine AwaitLoad(std::shared_ptr<Engine::SceneLoadOperation> op) {
     while (!op->isDone) co_await Engine::NextFrame();
@@ -226,6 +263,15 @@ Engine::Routine AssetBundleManager::RequestScene(std::shared_ptr<MapData> mapDat
         progress->answered.assign(progress->pieces.size(), false);
         const int total = static_cast<int>(progress->pieces.size());
         screen.SetProgress(0.0f);
+        {
+            std::vector<std::string> bundles;
+            for (const auto& piece : progress->pieces) {
+                AssetRequestTask named;
+                named.SetAssetBundleName(piece->assetBundleName, sceneABVariant + piece->assetBundleVariant);
+                bundles.push_back(named.GetABName());
+            }
+            co_await ReadPiecesAhead(std::move(bundles));
+        }
         for (std::size_t i = 0; i < progress->pieces.size(); ++i) {
             SceneAssetPrefab* piece = progress->pieces[i].get();
             piece->inLoading = true;

@@ -10,7 +10,8 @@
 namespace Halvorn::Core {
 
 void BulletSound::playSound(const Engine::Vector3& position) const {
-    if (!listener) listener = Engine::Entity::FindObjectOfType<Engine::AudioListener>();
+    // The listeners keep their own list; a shot never searches the scene for one.
+    if (!listener) listener = Engine::AudioListener::Active();
     if (!listener) return;
     Engine::Entity* sound = Engine::Entity::Create("Sound");
     sound->transform().SetPosition(position);

@@ -1,6 +1,8 @@
 // The player's drive input and cruise control.
 #include "vehicles/drive/PlayerTracksController.h"
 
+#include "engine/render/Camera.h"
+
 #include "engine/input/InputAction.h"
 #include "engine/ui/Text.h"
 #include "foundation/controls/uGUI_ControllorSetting.h"
@@ -85,6 +87,10 @@ void PlayerTracksController::OnJoystickMoveEnd(Joystick*) {
 
 bool PlayerTracksController::TouchButtonsControl() const {
     return uGUI_ControllorSetting::controlSetting.ControlType == MobileControllerType::Key;  // on-screen buttons
+}
+
+bool PlayerTracksController::WheelVisualsWanted() const {
+    return enableUserInput || Engine::Camera::AnyWithin(transform().position(), kWheelVisualRange);
 }
 
 void PlayerTracksController::UpdateStep() {

@@ -22,6 +22,8 @@ class PlayerTracksController : public TankTracksController {
 public:
     Engine::Ref<Engine::Component> tankInitSystem;
     bool enableUserInput = true;
+    // Beyond this distance from every camera a bot's wheels are not turned (nobody sees them).
+    static constexpr float kWheelVisualRange = 250.0f;
     bool IsMobile = false;
     int gearState = 0;  // cruise step, -3..3
     float mobileSteerG = 0.0f;
@@ -54,6 +56,8 @@ public:
 
 protected:
     void UpdateStep() override;
+    // A bot's wheels beyond kWheelVisualRange of every camera (or with no camera at all) are not turned.
+    bool WheelVisualsWanted() const override;
 
 private:
     void InputStep();

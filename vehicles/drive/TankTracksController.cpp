@@ -280,7 +280,18 @@ void TankTracksController::Update() {
     if (isInited) UpdateStep();
 }
 
-void TankTracksController::UpdateStep() { WheelAlign(); }
+void TankTracksController::UpdateStep() {
+    if (WheelVisualsWanted()) WheelAlign();
+    else TrackSpeeds();
+}
+
+void TankTracksController::TrackSpeeds() {
+    if (!isPhysicUpdate) return;
+    if (leftWheelData.size() > 1 && leftWheelData[1].col)
+        leftTrackSpeed = RPMtoKMPH(leftWheelData[1].col->rpm(), leftWheelData[1].col->radius);
+    if (rightWheelData.size() > 1 && rightWheelData[1].col)
+        rightTrackSpeed = RPMtoKMPH(rightWheelData[1].col->rpm(), rightWheelData[1].col->radius);
+}
 
 void TankTracksController::WheelAlign() {
     AlignSide(leftWheelData, leftTrackUpperWheelData, leftTrackSpeed, leftTrackTextureOffset);

@@ -81,6 +81,9 @@ public:
 protected:
     // The per-frame step; the player's drive overrides it and calls this first.
     virtual void UpdateStep();
+    // Whether anyone could see the wheels turn; when not, the step keeps only the track speeds the links and
+    // sounds read.
+    virtual bool WheelVisualsWanted() const { return true; }
 
 private:
     void SetWheels();
@@ -93,6 +96,7 @@ private:
     void ApplyWheelSteerMotorTorque(Engine::WheelCollider& col);
     bool Grounded(const std::vector<WheelDataExt>& side, int index) const;
     void WheelAlign();
+    void TrackSpeeds();
     void AlignSide(std::vector<WheelDataExt>& side, std::vector<WheelData>& upper, float& trackSpeed,
                    Engine::Vector2& textureOffset);
     Engine::Vector3 WheelOrBonePosition(const WheelDataExt& w, bool bone, bool first, bool last) const;

@@ -12,6 +12,8 @@
 #include "engine/scene/Time.h"
 #include "vehicles/drive/PlayerTankControllerParameter.h"
 #include "vehicles/drive/TankTracksController.h"
+#include "engine/render/Camera.h"
+#include "vehicles/drive/PlayerTracksController.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -352,4 +354,30 @@ TEST_F(DriveTest, RoadWheelsUpperWheelsAndTrackTexturesMoveWithTheTrackSpeed) {
     EXPECT_GT(d.leftTrackTextureOffset.y, 1.0f);
     ASSERT_TRUE(d.leftTrack);
     EXPECT_EQ(d.leftTrack->material()->textures["_MainTex"].offset, d.leftTrackTextureOffset);
+}
+
+// A bot's road wheels only turn where a camera could see them; the track speeds the links and sounds read are
+// kept either way.
+TEST_F(DriveTest, ABotsWheelsTurnOnlyWithinSightOfACamera) {
+    Rig::Vehicle v = Rig::Build<PlayerTracksController>("t-26", {0.0f, 0.3f, 0.0f});
+    ASSERT_TRUE(v.drive);
+    static_cast<PlayerTracksController*>(v.drive)->enableUserInput = false;
+    Engine::Runtime::RunSeconds(2.0f, kStep);
+    Drive(v, 1.0f, 0.0f, 3.0f);
+    TankTracksController& d = *v.drive;
+    EXPECT_GT(d.leftTrackSpeed, 5.0f) << "no camera: the speeds still follow the wheels";
+    auto turned = [&] {
+        const float before = d.leftWheelData[3].wheelRotationAngles.x;
+        Engine::Runtime::Frame(kStep);
+        return d.leftWheelData[3].wheelRotationAngles.x - before;
+    };
+    EXPECT_EQ(turned(), 0.0f) << "no camera at all";
+    Engine::Entity* cam = Engine::Entity::Create("Camera");
+    cam->AddComponent<Engine::Camera>();
+    cam->transform().SetPosition(v.root->transform().position() +
+                                 Vector3(0.0f, 0.0f, PlayerTracksController::kWheelVisualRange + 50.0f));
+    EXPECT_EQ(turned(), 0.0f) << "a camera beyond the range";
+    cam->transform().SetPosition(v.root->transform().position() + Vector3(0.0f, 5.0f, 20.0f));
+    const float near = turned();
+    EXPECT_NEAR(near, 0.5f * d.leftTrackSpeed, 1e-3f) << "a camera close by";
 }

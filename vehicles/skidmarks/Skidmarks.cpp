@@ -3,6 +3,7 @@
 
 #include "engine/assets/Mesh.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 
 #include <algorithm>
@@ -76,7 +77,8 @@ int Skidmarks::AddSkidMark(const Engine::Vector3& position, const Engine::Vector
 }
 
 void Skidmarks::LateUpdate() {
-    if (!updated) return;
+    // With no camera the mesh is for nobody; the marks wait in the ring until one looks.
+    if (!updated || !Engine::Camera::AnyEnabled()) return;
     updated = false;
     Rebuild();
 }

@@ -4,6 +4,7 @@
 #include "engine/assets/Mesh.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
@@ -21,11 +22,15 @@ using Engine::Vector3;
 
 namespace {
 
+// The mark mesh is built only while a camera could draw it.
+Engine::Camera* Watch() { return Engine::Entity::Create("Camera")->AddComponent<Engine::Camera>(); }
+
 struct SkidmarksTest : ::testing::Test {
     Skidmarks* marks = nullptr;
     void SetUp() override {
         Engine::Runtime::Reset();
         Engine::PhysicsWorld::Reset();
+        Watch();
         auto* e = Engine::Entity::Create("Skidmarks");
         e->transform().SetPosition({5, 1, 5});
         marks = e->AddComponent<Skidmarks>();
@@ -46,6 +51,21 @@ TEST_F(SkidmarksTest, SetUpMovesToTheOriginAndMakesTheRingAndMesh) {
     EXPECT_EQ(marks->skidmarks.size(), 1024u);
     ASSERT_TRUE(marks->mesh);
     EXPECT_EQ(marks->GetComponent<Engine::MeshFilter>()->mesh, marks->mesh);
+}
+
+// Headless with no camera the mesh is left alone; the marks are kept and drawn once a camera looks.
+TEST_F(SkidmarksTest, WithNoCameraTheMeshWaitsUntilOneLooks) {
+    Engine::Camera* cam = Engine::Camera::allCameras().front();
+    cam->entity()->SetActive(false);
+    const Vector3 up(0, 1, 0);
+    marks->AddSkidMark({0, 0, 1}, up, 0.5f, marks->AddSkidMark({0, 0, 0}, up, 0.5f, -1));
+    Engine::Runtime::Frame(1.0f / 60.0f);
+    EXPECT_TRUE(mesh().vertices.empty());
+    EXPECT_TRUE(marks->updated);
+    cam->entity()->SetActive(true);
+    Engine::Runtime::Frame(1.0f / 60.0f);
+    EXPECT_EQ(mesh().vertices.size(), 4u);
+    EXPECT_FALSE(marks->updated);
 }
 
 TEST_F(SkidmarksTest, AMarkDrawsFromItsSecondSectionWithEdgesAcrossIt) {
@@ -150,6 +170,7 @@ TEST_F(SkidmarksTest, AnEmitterLaysMarksOnlyAboveOneMetrePerSecond) {
 TEST_F(SkidmarksTest, ADrivingSampleVehicleLeavesMarks) {
     SampleDriveRig::ResetWorld();
     SampleDriveRig::MakeFlatGround();
+    Watch();
     marks = Engine::Entity::Create("Skidmarks")->AddComponent<Skidmarks>();
     auto v = SampleDriveRig::Build("t-26", {0, 0.3f, 0});
     ASSERT_TRUE(v.drive);
