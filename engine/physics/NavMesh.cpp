@@ -5,6 +5,7 @@
 #include "engine/assets/Mesh.h"
 #include "engine/core/GameState.h"
 #include "engine/core/Log.h"
+#include "engine/core/PhaseClock.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/NavMeshAgent.h"
 #include "engine/physics/NavMeshObstacle.h"
@@ -84,7 +85,10 @@ struct NavMeshImpl {
 
     void Hook() {
         Runtime::onPhysicsStep().Remove(hook);
-        hook = Runtime::onPhysicsStep().Add([this](float dt) { Update(dt); });
+        hook = Runtime::onPhysicsStep().Add([this](float dt) {
+            PhaseClock::Scope phase(PhaseClock::Phase::Crowd);
+            Update(dt);
+        });
     }
 
     bool Build(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& s);

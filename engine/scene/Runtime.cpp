@@ -4,6 +4,7 @@
 #include "engine/core/GameState.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/PhaseClock.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentSet.h"
 #include "engine/scene/Entity.h"
@@ -76,7 +77,10 @@ void Runtime::Frame(float unscaledDt) {
     Routines::ResumeAfterUpdate();
     Dispatch(Component::kNoLateUpdate, [](Component* c) { c->LateUpdate(); });
 
-    gRender.Invoke();
+    {
+        PhaseClock::Scope phase(PhaseClock::Phase::Render);
+        gRender.Invoke();
+    }
     gGuiBegin.Invoke();
     Dispatch(Component::kNoOnGUI, [](Component* c) { c->OnGUI(); });
     gGuiEnd.Invoke();

@@ -6,14 +6,15 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
 #include "vehicles/drive/PlayerTankControllerParameter.h"
-#include "vehicles/drive/TankTracksController.h"
-#include "engine/render/Camera.h"
 #include "vehicles/drive/PlayerTracksController.h"
+#include "vehicles/drive/TankTracksController.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
