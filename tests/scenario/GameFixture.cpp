@@ -51,6 +51,10 @@ void GameFixture::OpenFirstScene() {
     Engine::SceneManager::LoadScene(names.front());
 }
 
+void GameFixture::StageFromGame(const std::string& folder) {
+    fs::copy(fs::path(std::getenv("HALVORN_GAME_DIR")) / folder, install / folder, fs::copy_options::recursive);
+}
+
 bool GameFixture::RunUntil(const std::function<bool()>& pred, float seconds) {
     const double end = Engine::Time::timeAsDouble() + seconds;
     while (Engine::Time::timeAsDouble() < end) {
