@@ -111,13 +111,8 @@ struct DesktopWindowTest : TestSupport::WindowTest {
     }
 };
 
-struct Rgb {
-    int r, g, b;
-};
-Rgb At(const Texture& t, int x, int yFromTop) {
-    const std::size_t i = (static_cast<std::size_t>(yFromTop) * t.width + x) * 4;
-    return {t.pixels[i], t.pixels[i + 1], t.pixels[i + 2]};
-}
+using TestSupport::At;
+using TestSupport::Rgb;
 bool Near(Rgb p, int r, int g, int b, int tol = 3) {
     return std::abs(p.r - r) <= tol && std::abs(p.g - g) <= tol && std::abs(p.b - b) <= tol;
 }

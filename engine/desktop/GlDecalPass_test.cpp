@@ -85,14 +85,8 @@ struct GlDecalPassTest : TestSupport::WindowTest {
     static std::shared_ptr<Texture> Shot() { return TestSupport::WindowShot(); }
 };
 
-struct Rgb {
-    int r, g, b;
-};
-Rgb At(const Texture& t, int x, int yFromTop) {
-    const std::size_t i = (static_cast<std::size_t>(yFromTop) * t.width + x) * 4;
-    return {t.pixels[i], t.pixels[i + 1], t.pixels[i + 2]};
-}
-std::ostream& operator<<(std::ostream& os, Rgb p) { return os << p.r << "," << p.g << "," << p.b; }
+using TestSupport::At;
+using TestSupport::Rgb;
 bool Red(Rgb p) { return p.r > 200 && p.g < 40 && p.b < 40; }
 bool Grey(Rgb p) { return std::abs(p.r - 128) < 8 && std::abs(p.g - 128) < 8 && std::abs(p.b - 128) < 8; }
 bool Green(Rgb p) { return p.g > 200 && p.r < 40 && p.b < 40; }

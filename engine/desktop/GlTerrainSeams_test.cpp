@@ -35,8 +35,8 @@ Terrain* Tile(const char* name, const Vector3& at, float height01) {
 }
 
 bool Magenta(const Texture& t, int x, int yFromTop) {
-    const unsigned char* p = t.pixels.data() + (static_cast<std::size_t>(yFromTop) * t.width + x) * 4;
-    return p[0] > 240 && p[1] < 15 && p[2] > 240;
+    const TestSupport::Rgb p = TestSupport::At(t, x, yFromTop);
+    return p.r > 240 && p.g < 15 && p.b > 240;
 }
 
 }  // namespace

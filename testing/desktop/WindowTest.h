@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace TestSupport {
@@ -51,5 +53,18 @@ inline std::shared_ptr<Engine::Texture> WindowShot() {
     EXPECT_TRUE(shot) << error;
     return shot;
 }
+
+// One pixel's red, green and blue.
+struct Rgb {
+    int r, g, b;
+};
+
+// The pixel at x of an RGBA8 picture, rows counted from the top.
+inline Rgb At(const Engine::Texture& t, int x, int yFromTop) {
+    const std::size_t i = (static_cast<std::size_t>(yFromTop) * t.width + x) * 4;
+    return {t.pixels[i], t.pixels[i + 1], t.pixels[i + 2]};
+}
+
+inline std::ostream& operator<<(std::ostream& os, Rgb p) { return os << p.r << "," << p.g << "," << p.b; }
 
 }  // namespace TestSupport

@@ -89,13 +89,8 @@ struct SightDrawingTest : TestSupport::WindowTest {
     }
 };
 
-struct Rgb {
-    int r, g, b;
-};
-Rgb At(const Texture& t, int x, int yFromTop) {
-    const std::size_t i = (static_cast<std::size_t>(yFromTop) * t.width + x) * 4;
-    return {t.pixels[i], t.pixels[i + 1], t.pixels[i + 2]};
-}
+using TestSupport::At;
+using TestSupport::Rgb;
 bool Dark(Rgb p) { return p.r < 100 && p.g < 100 && p.b < 100; }
 bool Light(Rgb p) { return p.r > 180 && p.g > 180 && p.b > 180; }
 // Whether any pixel of the block (inclusive bounds, rows from the top) is dark.
