@@ -139,20 +139,20 @@ TEST_F(ResourcesTest, ResourcesNamingEachOtherInALongChainOrALoopAreCut) {
     for (int i = 0; i < 3000; ++i) write("Chain/T" + std::to_string(i), "Chain/T" + std::to_string(i + 1));
     write("Loop/A", "Loop/B");
     write("Loop/B", "Loop/A");
-    {
+    // What is loaded, the resource it names that still loads, and the one log line of the cut.
+    struct Cut {
+        const char* load;
+        const char* named;
+        const char* line;
+    };
+    for (const Cut& c : {Cut{"Chain/T0", "Chain/T1", "Chain/T32.json: is named at the end of a chain of 32 assets"},
+                         Cut{"Loop/A", "Loop/B", "'Loop/A' names itself through the resources it names"}}) {
+        SCOPED_TRACE(c.load);
         LogCapture log;
-        auto first = Resources::Load<EntityTemplate>("Chain/T0");
-        ASSERT_TRUE(first);
-        EXPECT_TRUE(first->assets.count("Chain/T1"));
-        EXPECT_TRUE(log.Contains("Chain/T32.json: is named at the end of a chain of 32 assets"));
-        EXPECT_EQ(log.CountType(LogType::Error), 1);
-    }
-    {
-        LogCapture log;
-        auto a = Resources::Load<EntityTemplate>("Loop/A");
-        ASSERT_TRUE(a);
-        EXPECT_TRUE(a->assets.count("Loop/B"));
-        EXPECT_TRUE(log.Contains("'Loop/A' names itself through the resources it names"));
+        auto loaded = Resources::Load<EntityTemplate>(c.load);
+        ASSERT_TRUE(loaded);
+        EXPECT_TRUE(loaded->assets.count(c.named));
+        EXPECT_TRUE(log.Contains(c.line));
         EXPECT_EQ(log.CountType(LogType::Error), 1);
     }
 }

@@ -6,7 +6,6 @@
 
 #include "engine/assets/Texture.h"
 #include "engine/desktop/EventInjector.h"
-#include "engine/desktop/XvfbServer.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Keyboard.h"
 #include "engine/physics/Terrain.h"
@@ -17,7 +16,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/render/TerrainAppearance.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
@@ -29,6 +27,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "testing/desktop/WindowTest.h"
 #include "tests/support/TestSupport.h"
 
 #include <cstdlib>
@@ -41,10 +40,7 @@ namespace {
 constexpr int kW = 320, kH = 240;
 const Color kSky(0.2f, 0.4f, 0.8f);
 
-struct DesktopWindowTest : ::testing::Test {
-    static inline XvfbServer* server = nullptr;
-    static inline std::string why;
-    static void SetUpTestSuite() { server = XvfbServer::Shared(why); }
+struct DesktopWindowTest : TestSupport::WindowTest {
 
     void SetUp() override {
         if (!server) GTEST_SKIP() << "no display for the window tests: " << why;
@@ -52,11 +48,7 @@ struct DesktopWindowTest : ::testing::Test {
         InputSystem::Reset();
         EventSystem::Current().Reset();
         RenderSettings::Reset();
-        WindowOptions o;
-        o.title = "desktop test";
-        o.width = kW;
-        o.height = kH;
-        ASSERT_TRUE(DesktopWindow::Open(o));
+        ASSERT_TRUE(TestSupport::OpenWindow("desktop test", kW, kH));
     }
     void TearDown() override {
         Runtime::Reset();
@@ -119,13 +111,8 @@ struct DesktopWindowTest : ::testing::Test {
     }
 };
 
-struct Rgb {
-    int r, g, b;
-};
-Rgb At(const Texture& t, int x, int yFromTop) {
-    const std::size_t i = (static_cast<std::size_t>(yFromTop) * t.width + x) * 4;
-    return {t.pixels[i], t.pixels[i + 1], t.pixels[i + 2]};
-}
+using TestSupport::At;
+using TestSupport::Rgb;
 bool Near(Rgb p, int r, int g, int b, int tol = 3) {
     return std::abs(p.r - r) <= tol && std::abs(p.g - g) <= tol && std::abs(p.b - b) <= tol;
 }
@@ -137,15 +124,8 @@ TEST_F(DesktopWindowTest, SceneAndWidgetsDrawWhereTheyShouldAndScreenshotsShowTh
     EXPECT_EQ(Screen::width(), kW);
     EXPECT_EQ(Screen::height(), kH);
     BuildScene();
-    TestSupport::TempDir dir;
-    const std::string path = (dir / "shot.png").string();
-    ASSERT_TRUE(DesktopWindow::Frame(1.0f / 60.0f));
-    ScreenCapture::CaptureScreenshot(path);
-    ASSERT_TRUE(DesktopWindow::Frame(1.0f / 60.0f));
-
-    std::string error;
-    auto shot = Texture::FromImageBytes(TestSupport::ReadFile(path), error);
-    ASSERT_TRUE(shot) << error;
+    auto shot = TestSupport::WindowShot();
+    ASSERT_TRUE(shot);
     ASSERT_EQ(shot->width, kW);
     ASSERT_EQ(shot->height, kH);
 

@@ -3,17 +3,16 @@
 // Skipped, with the reason, where no Xvfb program is installed.
 #include "engine/assets/Texture.h"
 #include "engine/desktop/DesktopWindow.h"
-#include "engine/desktop/XvfbServer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DecalProjector.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureRegistry.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
+#include "testing/desktop/WindowTest.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +31,7 @@ std::shared_ptr<Texture> Flat(const char* name, std::uint8_t r, std::uint8_t g, 
     return t;
 }
 
-struct GlDecalPassTest : ::testing::Test {
-    static inline XvfbServer* server = nullptr;
-    static inline std::string why;
-    static void SetUpTestSuite() { server = XvfbServer::Shared(why); }
+struct GlDecalPassTest : TestSupport::WindowTest {
 
     Entity* box = nullptr;
     DecalProjector* decal = nullptr;
@@ -44,11 +40,7 @@ struct GlDecalPassTest : ::testing::Test {
         if (!server) GTEST_SKIP() << "no display for the window tests: " << why;
         Runtime::Reset();
         RenderSettings::Reset();
-        WindowOptions o;
-        o.title = "decal test";
-        o.width = kW;
-        o.height = kH;
-        ASSERT_TRUE(DesktopWindow::Open(o));
+        ASSERT_TRUE(TestSupport::OpenWindow("decal test", kW, kH));
         TextureRegistry::Register("RedDecal", Flat("RedDecal", 255, 0, 0));
 
         Entity* eye = Entity::Create("Eye");
@@ -90,27 +82,11 @@ struct GlDecalPassTest : ::testing::Test {
         if (server) DesktopWindow::Close();
     }
 
-    std::shared_ptr<Texture> Shot() {
-        TestSupport::TempDir dir;
-        const std::string path = (dir / "shot.png").string();
-        EXPECT_TRUE(DesktopWindow::Frame(1.0f / 60.0f));
-        ScreenCapture::CaptureScreenshot(path);
-        EXPECT_TRUE(DesktopWindow::Frame(1.0f / 60.0f));
-        std::string error;
-        auto shot = Texture::FromImageBytes(TestSupport::ReadFile(path), error);
-        EXPECT_TRUE(shot) << error;
-        return shot;
-    }
+    static std::shared_ptr<Texture> Shot() { return TestSupport::WindowShot(); }
 };
 
-struct Rgb {
-    int r, g, b;
-};
-Rgb At(const Texture& t, int x, int yFromTop) {
-    const std::size_t i = (static_cast<std::size_t>(yFromTop) * t.width + x) * 4;
-    return {t.pixels[i], t.pixels[i + 1], t.pixels[i + 2]};
-}
-std::ostream& operator<<(std::ostream& os, Rgb p) { return os << p.r << "," << p.g << "," << p.b; }
+using TestSupport::At;
+using TestSupport::Rgb;
 bool Red(Rgb p) { return p.r > 200 && p.g < 40 && p.b < 40; }
 bool Grey(Rgb p) { return std::abs(p.r - 128) < 8 && std::abs(p.g - 128) < 8 && std::abs(p.b - 128) < 8; }
 bool Green(Rgb p) { return p.g > 200 && p.r < 40 && p.b < 40; }

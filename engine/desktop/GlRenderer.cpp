@@ -175,6 +175,9 @@ struct GlRenderer::Impl {
     void Common(Program& p, const CameraView& v, const Matrix4x4& viewProj);
     void DrawSky(const CameraView& v, const Matrix4x4& viewProj);
     void DrawTerrain(const Terrain& t, const CameraView& v, const Matrix4x4& viewProj);
+    // The mesh program's per-draw uniforms (model, normal matrix, colour, lighting, the main texture's tiling) and
+    // the main texture on unit 0.
+    void SetMeshSurface(const Matrix4x4& model, const Material& m);
     void DrawMeshes(const std::vector<MeshDraw>& draws, const CameraView& v, const Matrix4x4& viewProj);
     void DrawUnlit(const std::vector<UnlitVertex>& verts, const std::vector<std::uint32_t>& idx, GLuint tex,
                    const Color& tint, bool round);
@@ -559,6 +562,18 @@ void GlRenderer::Impl::DrawTerrain(const Terrain& t, const CameraView& v, const 
     glDrawElements(GL_TRIANGLES, e->count, GL_UNSIGNED_INT, nullptr);
 }
 
+void GlRenderer::Impl::SetMeshSurface(const Matrix4x4& model, const Material& m) {
+    SetMatrix(mesh["uModel"], model);
+    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix3fv(mesh["uNormalMat"], 1, GL_FALSE, &normalMat[0][0]);
+    SetColor(mesh["uColor"], m.GetColor("_Color", m.color));
+    glUniform1i(mesh["uLit"], m.shader.find("Unlit") == std::string::npos ? 1 : 0);
+    Vector4 st;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureOf(m, "_MainTex", st));
+    glUniform4f(mesh["uMainST"], st.x, st.y, st.z, st.w);
+}
+
 void GlRenderer::Impl::DrawMeshes(const std::vector<MeshDraw>& draws, const CameraView& v, const Matrix4x4& viewProj) {
     if (draws.empty()) return;
     Common(mesh, v, viewProj);
@@ -568,18 +583,11 @@ void GlRenderer::Impl::DrawMeshes(const std::vector<MeshDraw>& draws, const Came
         MeshEntry* e = MeshFor(*d.mesh);
         if (!e) continue;
         const Material& m = *d.material;
-        SetMatrix(mesh["uModel"], d.model);
-        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        glUniformMatrix3fv(mesh["uNormalMat"], 1, GL_FALSE, &normalMat[0][0]);
-        SetColor(mesh["uColor"], m.GetColor("_Color", m.color));
-        glUniform1i(mesh["uLit"], m.shader.find("Unlit") == std::string::npos ? 1 : 0);
-        Vector4 st;
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, TextureOf(m, "_MainTex", st));
-        glUniform4f(mesh["uMainST"], st.x, st.y, st.z, st.w);
+        SetMeshSurface(d.model, m);
         const bool camo = m.GetTexture("_CamoPatternMap") != nullptr;
         glUniform1i(mesh["uCamo"], camo ? 1 : 0);
         if (camo) {
+            Vector4 st;
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, TextureOf(m, "_CamoPatternMap", st));
             glUniform4f(mesh["uCamoST"], st.x, st.y, st.z, st.w);
@@ -694,15 +702,7 @@ void GlRenderer::Impl::DrawDecals(const CameraView& v, const Matrix4x4& viewProj
         MeshEntry* e = MeshFor(*d.mesh);
         if (!e) continue;
         const Material& m = *d.material;
-        SetMatrix(mesh["uModel"], d.model);
-        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        glUniformMatrix3fv(mesh["uNormalMat"], 1, GL_FALSE, &normalMat[0][0]);
-        SetColor(mesh["uColor"], m.GetColor("_Color", m.color));
-        glUniform1i(mesh["uLit"], m.shader.find("Unlit") == std::string::npos ? 1 : 0);
-        Vector4 st;
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, TextureOf(m, "_MainTex", st));
-        glUniform4f(mesh["uMainST"], st.x, st.y, st.z, st.w);
+        SetMeshSurface(d.model, m);
         glBindVertexArray(e->vao);
         glDrawElements(GL_TRIANGLES, e->count, GL_UNSIGNED_INT, nullptr);
     }

@@ -8,10 +8,10 @@
 #include "engine/physics/TerrainData.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/render/TerrainSeams.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
+#include "testing/desktop/WindowTest.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +35,8 @@ Terrain* Tile(const char* name, const Vector3& at, float height01) {
 }
 
 bool Magenta(const Texture& t, int x, int yFromTop) {
-    const unsigned char* p = t.pixels.data() + (static_cast<std::size_t>(yFromTop) * t.width + x) * 4;
-    return p[0] > 240 && p[1] < 15 && p[2] > 240;
+    const TestSupport::Rgb p = TestSupport::At(t, x, yFromTop);
+    return p.r > 240 && p.g < 15 && p.b > 240;
 }
 
 }  // namespace
@@ -48,11 +48,7 @@ TEST(GlTerrainSeams, NamedNeighboursCloseTheGapBetweenTiles) {
     Runtime::Reset();
     RenderSettings::Reset();
     TerrainSeams::Reset();
-    WindowOptions o;
-    o.title = "seams test";
-    o.width = kW;
-    o.height = kH;
-    ASSERT_TRUE(DesktopWindow::Open(o));
+    ASSERT_TRUE(TestSupport::OpenWindow("seams test", kW, kH));
 
     Terrain* west = Tile("West", Vector3(0.0f), 0.5f);              // ground 5 m up
     Terrain* east = Tile("East", Vector3(20.0f, 0.0f, 0.0f), 0.2f);  // ground 2 m up
@@ -64,14 +60,7 @@ TEST(GlTerrainSeams, NamedNeighboursCloseTheGapBetweenTiles) {
     c->backgroundColor = Color(1.0f, 0.0f, 1.0f);
 
     auto middleIsGap = [&] {
-        TestSupport::TempDir dir;
-        const std::string path = (dir / "shot.png").string();
-        EXPECT_TRUE(DesktopWindow::Frame(1.0f / 60.0f));
-        ScreenCapture::CaptureScreenshot(path);
-        EXPECT_TRUE(DesktopWindow::Frame(1.0f / 60.0f));
-        std::string error;
-        auto shot = Texture::FromImageBytes(TestSupport::ReadFile(path), error);
-        EXPECT_TRUE(shot) << error;
+        auto shot = TestSupport::WindowShot();
         return shot && Magenta(*shot, kW / 2, kH / 2);
     };
     EXPECT_TRUE(middleIsGap()) << "unjoined, the 3 m step between the tiles lets the sky through";

@@ -46,7 +46,7 @@ struct AccountLogInTest : TestSupport::GameFixture {
 
     StartUp* startUp() { return Engine::Entity::FindObjectOfType<StartUp>(true); }
     bool ReachButtons() {
-        return RunUntil([&] { return startUp() && startUp()->startButtonsShown(); }, 10.0f);
+        return ReachStartButtons(10.0f);
     }
     // The service set's backend address is a setting: point it at the loopback server.
     void PointAtServer() {

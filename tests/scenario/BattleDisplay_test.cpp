@@ -2,9 +2,7 @@
 // player's language, ammunition buttons side by side with a picture for every shell kind, a picture for the
 // crosshair, the cruise step on the desktop, labels on the damage and kills box, and no text drawn over
 // another, at the two usual screen sizes.
-#include "apps/halvorn/GameApp.h"
 #include "battles/debug/ModRuntimeDebugManager.h"
-#include "engine/assets/LoaderPool.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/Mouse.h"
@@ -17,12 +15,11 @@
 #include "foundation/localization/TextHelper.h"
 #include "foundation/localization/uGUI_Localization.h"
 #include "foundation/touch/MouseLockModule.h"
-#include "tests/scenario/GameFixture.h"
+#include "tests/scenario/VehicleTestSceneFixture.h"
 #include "vehicles/assembly/TankInitSystem.h"
 #include "vehicles/ballistics/BulletData.h"
 #include "vehicles/ballistics/BulletVFX.h"
 #include "vehicles/ballistics/HitBox.h"
-#include "vehicles/base/PlayerGameData.h"
 #include "vehicles/bots/BotModule.h"
 #include "vehicles/camera/PlayerCamera.h"
 #include "vehicles/fire/TankFire.h"
@@ -32,20 +29,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-using Halvorn::GameApp;
 using namespace Halvorn::Core;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // A screen rectangle in pixels.
 struct Box {
@@ -95,38 +86,12 @@ const char* const kDisplayKeys[] = {"OnReloading",  "FindNoTarget", "UseAutoAim"
                                     "InGodMode",    "HitFriend",    "AP",         "HE",               "DamageAndBlocked",
                                     "Kills"};
 
-struct BattleDisplayTest : TestSupport::GameFixture {
-    ModRuntimeDebugManager* manager = nullptr;
-
-    void SetUp() override {
-        GameFixture::SetUp();
-        if (HasFatalFailure()) return;
-        std::filesystem::copy(std::filesystem::path(std::getenv("HALVORN_GAME_DIR")) / "extra", install / "extra",
-                              std::filesystem::copy_options::recursive);
-    }
+struct BattleDisplayTest : TestSupport::VehicleTestSceneFixture {
     void TearDown() override {
-        Engine::Keyboard::current().ReleaseAllKeys();
-        Engine::Mouse::current().ReleaseAllButtons();
-        GameFixture::TearDown();
-        Identity::ResetStatics();
-        PlayerGameData::Reset();
+        VehicleTestSceneFixture::TearDown();
         Engine::Screen::Reset();
     }
 
-    static void Frame() {
-        Engine::Runtime::Frame(kFrame);
-        Engine::LoaderPool::WaitIdle();
-    }
-    static void Step(int frames) {
-        for (int i = 0; i < frames; ++i) Frame();
-    }
-    static bool StepUntil(const std::function<bool()>& pred, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            if (pred()) return true;
-            Frame();
-        }
-        return pred();
-    }
     static void Press(Engine::Key key) {
         Engine::Keyboard::current().FeedKeyDown(key);
         Frame();
@@ -134,7 +99,6 @@ struct BattleDisplayTest : TestSupport::GameFixture {
         Frame();
     }
 
-    TankInitSystem* Player() const { return manager->playerVehicle.get(); }
     PlayerState* State() const { return Player()->vehicleComponents.playerState.get(); }
     TankFire* Gun() const { return Player()->vehicleComponents.mainTankFire(); }
 
@@ -152,11 +116,8 @@ struct BattleDisplayTest : TestSupport::GameFixture {
     // Opens the scene at the given screen size and waits for the player's vehicle, its display and the bots.
     void OpenScene(int width, int height) {
         Engine::Screen::SetResolution(width, height, false);
-        ASSERT_TRUE(GameApp::OpenStartScene(std::string("VehicleTestScene")));
-        Engine::Runtime::Frame(kFrame);
-        manager = Engine::Entity::FindObjectOfType<ModRuntimeDebugManager>();
-        ASSERT_TRUE(manager);
-        ASSERT_TRUE(StepUntil([&] { return Assembled(); }, 60 * 30)) << "the vehicle test scene did not come up";
+        ASSERT_NO_FATAL_FAILURE(OpenVehicleTestScene(
+            [&] { return Assembled(); }, [] { return std::string("the vehicle test scene did not come up"); }));
         Step(10);  // the layout settles
     }
 

@@ -2,10 +2,8 @@
 #include "tests/scenario/GameFixture.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/scene/Entity.h"
 #include "foundation/music/BattleBackGroundMusic.h"
 #include "foundation/music/BattleBackGroundMusicData.h"
-#include "foundation/startup/StartUp.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +15,7 @@ struct BattleMusicTest : TestSupport::GameFixture {};
 
 TEST_F(BattleMusicTest, TheTracksLoadWithTheServiceSetAndStartPauseAndResume) {
     OpenFirstScene();
-    ASSERT_TRUE(RunUntil(
-        [] {
-            auto* s = Engine::Entity::FindObjectOfType<StartUp>(true);
-            return s && s->startButtonsShown();
-        },
-        10.0f));
+    ASSERT_TRUE(ReachStartButtons(10.0f));
     BattleBackGroundMusic* music = BattleBackGroundMusic::Instance;
     ASSERT_NE(music, nullptr);
     ASSERT_TRUE(RunUntil([&] { return music->musicData != nullptr; }, 5.0f));

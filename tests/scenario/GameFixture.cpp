@@ -9,9 +9,11 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Preferences.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
+#include "foundation/startup/StartUp.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -51,6 +53,10 @@ void GameFixture::OpenFirstScene() {
     Engine::SceneManager::LoadScene(names.front());
 }
 
+void GameFixture::StageFromGame(const std::string& folder) {
+    fs::copy(fs::path(std::getenv("HALVORN_GAME_DIR")) / folder, install / folder, fs::copy_options::recursive);
+}
+
 bool GameFixture::RunUntil(const std::function<bool()>& pred, float seconds) {
     const double end = Engine::Time::timeAsDouble() + seconds;
     while (Engine::Time::timeAsDouble() < end) {
@@ -59,6 +65,15 @@ bool GameFixture::RunUntil(const std::function<bool()>& pred, float seconds) {
         std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     return pred();
+}
+
+bool GameFixture::ReachStartButtons(float seconds) {
+    return RunUntil(
+        [] {
+            auto* s = Engine::Entity::FindObjectOfType<Halvorn::Core::StartUp>(true);
+            return s && s->startButtonsShown();
+        },
+        seconds);
 }
 
 void WindowedGameFixture::OpenWindow(int width, int height) {

@@ -20,9 +20,13 @@ protected:
     void TearDown() override;
     // Loads the first built-in scene (it opens at the end of the next frame).
     void OpenFirstScene();
+    // Copies a folder staged beside the game's data folder (an add-on bundle, the mods) into the install.
+    void StageFromGame(const std::string& folder);
     // Steps 1/60 s frames until pred holds or `seconds` of game time pass; true when it held. Frames are
     // spaced a little in real time so loader threads keep up.
     bool RunUntil(const std::function<bool()>& pred, float seconds);
+    // Steps frames until the start screen shows its buttons, at most `seconds` of game time; true when it did.
+    bool ReachStartButtons(float seconds);
 };
 
 // The game fixture with the desktop window open on the shared Xvfb display; the test is skipped where no such

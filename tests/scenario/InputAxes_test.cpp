@@ -4,9 +4,7 @@
 #include "apps/halvorn/GameApp.h"
 #include "engine/input/KeyAxisMapper.h"
 #include "engine/input/Mouse.h"
-#include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
-#include "foundation/startup/StartUp.h"
 #include "foundation/startup/StaticResourcesReferences.h"
 #include "tests/scenario/GameFixture.h"
 #include "engine/input/InputSystem.h"
@@ -57,12 +55,7 @@ struct InputAxesTest : TestSupport::GameFixture {
 
 TEST_F(InputAxesTest, TheCameraAxesReadTheWheelAndMouseAfterStartUp) {
     OpenFirstScene();
-    ASSERT_TRUE(RunUntil(
-        [] {
-            auto* s = Engine::Entity::FindObjectOfType<StartUp>(true);
-            return s && s->startButtonsShown();
-        },
-        10.0f));
+    ASSERT_TRUE(ReachStartButtons(10.0f));
     ExpectTheCameraAxesRead();
 }
 

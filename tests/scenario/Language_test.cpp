@@ -46,7 +46,7 @@ struct LanguageTest : TestSupport::GameFixture {
 
     StartUp* startUp() { return Engine::Entity::FindObjectOfType<StartUp>(true); }
     bool ReachButtons() {
-        return RunUntil([&] { return startUp() && startUp()->startButtonsShown(); }, 10.0f);
+        return ReachStartButtons(10.0f);
     }
     // The start screen's three button labels.
     std::vector<std::string> Labels() {

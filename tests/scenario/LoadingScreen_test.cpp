@@ -36,7 +36,7 @@ struct LoadingScreenTest : TestSupport::GameFixture {
 TEST_F(LoadingScreenTest, CoversTheStartButtonsAndKeepsItsTextInItsBox) {
     TestSupport::LogCapture log;
     OpenFirstScene();
-    ASSERT_TRUE(RunUntil([&] { return startUp() && startUp()->startButtonsShown(); }, 10.0f));
+    ASSERT_TRUE(ReachStartButtons(10.0f));
     Engine::Entity* start = startUp()->StartupBtn->Find("Start");
     Engine::Entity* tutorial = startUp()->StartupBtn->Find("Tutorial");
     ASSERT_TRUE(start && tutorial);

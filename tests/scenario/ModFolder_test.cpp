@@ -16,7 +16,6 @@
 #include "foundation/modhub/ModHubUIManager.h"
 #include "foundation/mods/ScriptableModManager.h"
 #include "foundation/sights/UserSightDataManager.h"
-#include "foundation/startup/StartUp.h"
 #include "foundation/state/GameDataManager.h"
 #include "foundation/state/GameEventManager.h"
 #include "vehicles/assembly/TankInitSystem.h"
@@ -36,10 +35,9 @@ struct SampleModTest : TestSupport::GameFixture {
         GameFixture::SetUp();
         fs::copy(fs::path(std::getenv("HALVORN_GAME_DIR")) / "mods", install / "mods", fs::copy_options::recursive);
     }
-    StartUp* startUp() { return Engine::Entity::FindObjectOfType<StartUp>(true); }
     bool StartGame() {
         OpenFirstScene();
-        return RunUntil([&] { return startUp() && startUp()->startButtonsShown(); }, 15.0f);
+        return ReachStartButtons(15.0f);
     }
     // Quits and starts the game again on the same install and player data.
     bool RestartGame() {

@@ -9,7 +9,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "foundation/modhub/ModHubUIManager.h"
-#include "foundation/startup/StartUp.h"
 #include "tests/scenario/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -56,12 +55,7 @@ struct ModHubScreenTest : TestSupport::GameFixture {
 
 TEST_F(ModHubScreenTest, TheSwitchShowsOnAndOffAndTheDescriptionFitsItsPanel) {
     OpenFirstScene();
-    ASSERT_TRUE(RunUntil(
-        [] {
-            auto* s = Engine::Entity::FindObjectOfType<StartUp>(true);
-            return s && s->startButtonsShown();
-        },
-        15.0f));
+    ASSERT_TRUE(ReachStartButtons(15.0f));
     ModHubUIManager* h = hub();
     ASSERT_TRUE(h);
     ASSERT_EQ(h->rows.size(), 1u);

@@ -20,7 +20,7 @@ using namespace Halvorn::Core;
 namespace {
 struct StartButtonsTest : TestSupport::GameFixture {
     StartUp* startUp() { return Engine::Entity::FindObjectOfType<StartUp>(true); }
-    bool ReachButtons() { return RunUntil([&] { return startUp() && startUp()->startButtonsShown(); }, 10.0f); }
+    bool ReachButtons() { return ReachStartButtons(10.0f); }
     // Starts the game again on the same install folder, as a second run would.
     void Restart() {
         Engine::Runtime::Reset();

@@ -23,7 +23,7 @@ namespace {
 struct StartUpTest : TestSupport::GameFixture {
     StartUp* startUp() { return Engine::Entity::FindObjectOfType<StartUp>(true); }
     bool ReachButtons() {
-        return RunUntil([&] { return startUp() && startUp()->startButtonsShown(); }, 10.0f);
+        return ReachStartButtons(10.0f);
     }
 };
 }  // namespace

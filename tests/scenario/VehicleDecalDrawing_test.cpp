@@ -1,6 +1,6 @@
 // Decals placed on an assembled vehicle of the vehicle test scene are cut from its hull and reach the renderer,
 // and stay on the hull as it drives.
-#include "tests/scenario/GameFixture.h"
+#include "tests/scenario/VehicleTestSceneFixture.h"
 
 #include "apps/halvorn/GameApp.h"
 #include "battles/debug/ModRuntimeDebugManager.h"
@@ -16,7 +16,6 @@
 #include "foundation/camo/VehicleDecalDataManager.h"
 #include "vehicles/assembly/TankInitSystem.h"
 #include "vehicles/assembly/VehicleComponentsReferenceManager.h"
-#include "vehicles/base/PlayerGameData.h"
 #include "vehicles/identity/Identity.h"
 #include "vehicles/player/PlayerState.h"
 
@@ -25,26 +24,12 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <cstdlib>
-#include <filesystem>
 
 using namespace Halvorn::Core;
 
 namespace {
 
-struct VehicleDecalDrawingTest : TestSupport::GameFixture {
-    void SetUp() override {
-        GameFixture::SetUp();
-        if (HasFatalFailure()) return;
-        std::filesystem::copy(std::filesystem::path(std::getenv("HALVORN_GAME_DIR")) / "extra", install / "extra",
-                              std::filesystem::copy_options::recursive);
-    }
-    void TearDown() override {
-        GameFixture::TearDown();
-        Identity::ResetStatics();
-        PlayerGameData::Reset();
-    }
-};
+using VehicleDecalDrawingTest = TestSupport::VehicleTestSceneFixture;
 
 // The decal catalogue as content gives it: a template whose child "Decal" carries the projector, one set.
 void FillCatalogue(VehicleDecalDataManager& decals) {
@@ -86,15 +71,15 @@ Engine::Bounds BoundsUnder(Engine::Entity& e) {
 
 TEST_F(VehicleDecalDrawingTest, ADecalOnThePlayersHullIsCutFromItAndDrawn) {
     ASSERT_TRUE(Halvorn::GameApp::OpenStartScene(std::string("VehicleTestScene")));
-    Engine::Ref<ModRuntimeDebugManager> manager;
+    Engine::Ref<ModRuntimeDebugManager> scene;
     auto ready = [&] {
-        if (!manager) manager = Engine::Entity::FindObjectOfType<ModRuntimeDebugManager>();
-        TankInitSystem* p = manager ? manager->playerVehicle.get() : nullptr;
+        if (!scene) scene = Engine::Entity::FindObjectOfType<ModRuntimeDebugManager>();
+        TankInitSystem* p = scene ? scene->playerVehicle.get() : nullptr;
         return p && p->referenceManager && p->referenceManager->CenterOfGravity && p->InstanceMesh &&
                p->InstanceMesh->transform().Find("MainBody") && VehicleDecalDataManager::Instance;
     };
     ASSERT_TRUE(RunUntil(ready, 30.0f)) << "the player's T-26 assembled";
-    TankInitSystem* player = manager->playerVehicle.get();
+    TankInitSystem* player = scene->playerVehicle.get();
     FillCatalogue(*VehicleDecalDataManager::Instance);
 
     // On the hull's top, towards its rear, looking straight down on it.

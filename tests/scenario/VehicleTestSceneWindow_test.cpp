@@ -26,7 +26,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -85,8 +84,7 @@ struct VehicleTestSceneWindowTest : TestSupport::WindowedGameFixture {
         OpenWindow(1024, 576);
         if (IsSkipped() || HasFatalFailure()) return;
         // The scene's service set comes from the add-on bundle staged beside the data folder.
-        std::filesystem::copy(std::filesystem::path(std::getenv("HALVORN_GAME_DIR")) / "extra", install / "extra",
-                              std::filesystem::copy_options::recursive);
+        StageFromGame("extra");
     }
     void TearDown() override {
         WindowedGameFixture::TearDown();

@@ -4,7 +4,6 @@
 // it: the reload read-out, the round count and the damage and kill totals. S and the cruise steps back the
 // vehicle away, and every vehicle of the scene wears the shared physic material.
 #include "apps/halvorn/GameApp.h"
-#include "engine/assets/LoaderPool.h"
 #include "engine/assets/PhysicMaterialAsset.h"
 #include "battles/debug/ModRuntimeDebugManager.h"
 #include "engine/core/Log.h"
@@ -20,14 +19,12 @@
 #include "foundation/startup/StaticResourcesReferences.h"
 #include "foundation/state/GameDataManager.h"
 #include "foundation/touch/MouseLockModule.h"
-#include "tests/scenario/GameFixture.h"
+#include "tests/scenario/VehicleTestSceneFixture.h"
 #include "vehicles/assembly/TankInitSystem.h"
-#include "vehicles/base/PlayerGameData.h"
 #include "vehicles/bots/BotModule.h"
 #include "vehicles/camera/PlayerCamera.h"
 #include "vehicles/drive/PlayerTracksController.h"
 #include "vehicles/fire/TankFire.h"
-#include "vehicles/identity/Identity.h"
 #include "vehicles/player/PlayerState.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +32,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,41 +41,11 @@ using namespace Halvorn::Core;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-struct VehicleTestSceneTest : TestSupport::GameFixture {
-    ModRuntimeDebugManager* manager = nullptr;
-
-    void SetUp() override {
-        GameFixture::SetUp();
-        if (HasFatalFailure()) return;
-        // The scene's service set comes from the add-on bundle staged beside the data folder.
-        std::filesystem::copy(std::filesystem::path(std::getenv("HALVORN_GAME_DIR")) / "extra", install / "extra",
-                              std::filesystem::copy_options::recursive);
-    }
-    void TearDown() override {
-        Engine::Keyboard::current().ReleaseAllKeys();
-        Engine::Mouse::current().ReleaseAllButtons();
-        GameFixture::TearDown();
-        Identity::ResetStatics();
-        PlayerGameData::Reset();
-    }
-
-    // One 1/60 s frame; what it started loading is in before the next one, as in a bounded run of the game.
-    static void Frame() {
-        Engine::Runtime::Frame(kFrame);
-        Engine::LoaderPool::WaitIdle();
-    }
-    // Steps frames until pred holds, at most `frames` of them.
-    static bool StepUntil(const std::function<bool()>& pred, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            if (pred()) return true;
-            Frame();
-        }
-        return pred();
-    }
-    static void Step(int frames) {
-        for (int i = 0; i < frames; ++i) Frame();
+struct VehicleTestSceneTest : TestSupport::VehicleTestSceneFixture {
+    // Opens the scene and waits until the player's vehicle, its display and the bots are put together.
+    void OpenScene() {
+        OpenVehicleTestScene([&] { return Assembled(); },
+                             [&] { return "the player's vehicle, its display and the bots: " + Missing(); });
     }
     // The reload read-out's format: one decimal and "s".
     static std::string Seconds(float s) {
@@ -90,7 +55,6 @@ struct VehicleTestSceneTest : TestSupport::GameFixture {
     }
     static std::string TextOf(const Engine::Ref<Engine::Text>& t) { return t ? t->text : std::string("<none>"); }
 
-    TankInitSystem* Player() const { return manager->playerVehicle.get(); }
     TankInitSystem* BotNamed(const std::string& name) const {
         for (const auto& b : manager->botVehicles)
             if (b && b->VehicleName == name) return b.get();
@@ -164,12 +128,7 @@ struct VehicleTestSceneTest : TestSupport::GameFixture {
 
 TEST_F(VehicleTestSceneTest, ThePlayerDrivesAimsAndDestroysABotThroughTheInputDevices) {
     TestSupport::LogCapture log;
-    ASSERT_TRUE(GameApp::OpenStartScene(std::string("VehicleTestScene")));
-    Engine::Runtime::Frame(kFrame);
-    manager = Engine::Entity::FindObjectOfType<ModRuntimeDebugManager>();
-    ASSERT_TRUE(manager);
-    ASSERT_TRUE(StepUntil([&] { return Assembled(); }, 60 * 30)) << "the player's vehicle, its display and the bots: "
-                                                                  << Missing();
+    ASSERT_NO_FATAL_FAILURE(OpenScene());
 
     TankInitSystem* player = Player();
     PlayerState* state = player->vehicleComponents.playerState.get();
@@ -291,8 +250,7 @@ TEST_F(VehicleTestSceneTest, ThePlayerDrivesAimsAndDestroysABotThroughTheInputDe
 // yet the scene still comes up inside it, because every frame's loads are in before the next frame.
 TEST_F(VehicleTestSceneTest, ABoundedHeadlessRunBringsTheSceneUpWithoutErrors) {
     // The sample mod's add-on reports every assembled vehicle.
-    std::filesystem::copy(std::filesystem::path(std::getenv("HALVORN_GAME_DIR")) / "mods", install / "mods",
-                          std::filesystem::copy_options::recursive);
+    StageFromGame("mods");
     TestSupport::LogCapture log;
     const std::string data = playerDir();
     const char* argv[] = {"halvorn", "--headless", "--data-dir", data.c_str(), "--scene", "VehicleTestScene",
@@ -306,11 +264,7 @@ TEST_F(VehicleTestSceneTest, ABoundedHeadlessRunBringsTheSceneUpWithoutErrors) {
 // speed and the display reads a negative speed; the cruise steps below zero (F) back it up without a key held.
 TEST_F(VehicleTestSceneTest, HoldingSOrACruiseStepBelowZeroBacksThePlayersVehicleAway) {
     TestSupport::LogCapture log;
-    ASSERT_TRUE(GameApp::OpenStartScene(std::string("VehicleTestScene")));
-    Engine::Runtime::Frame(kFrame);
-    manager = Engine::Entity::FindObjectOfType<ModRuntimeDebugManager>();
-    ASSERT_TRUE(manager);
-    ASSERT_TRUE(StepUntil([&] { return Assembled(); }, 60 * 30)) << Missing();
+    ASSERT_NO_FATAL_FAILURE(OpenScene());
     TankInitSystem* player = Player();
     PlayerState* state = player->vehicleComponents.playerState.get();
     const TankTracksController* drive = player->vehicleComponents.playerTracksController.get();
@@ -352,11 +306,7 @@ TEST_F(VehicleTestSceneTest, HoldingSOrACruiseStepBelowZeroBacksThePlayersVehicl
 // hull's contact boxes.
 TEST_F(VehicleTestSceneTest, EveryVehicleInTheSceneWearsTheSharedVehiclePhysicMaterial) {
     TestSupport::LogCapture log;
-    ASSERT_TRUE(GameApp::OpenStartScene(std::string("VehicleTestScene")));
-    Engine::Runtime::Frame(kFrame);
-    manager = Engine::Entity::FindObjectOfType<ModRuntimeDebugManager>();
-    ASSERT_TRUE(manager);
-    ASSERT_TRUE(StepUntil([&] { return Assembled(); }, 60 * 30)) << Missing();
+    ASSERT_NO_FATAL_FAILURE(OpenScene());
     ASSERT_TRUE(StaticResourcesReferences::Instance);
     auto shared = Engine::AssetCast<Engine::PhysicMaterialAsset>(StaticResourcesReferences::Instance->VehiclePhysicMaterial);
     ASSERT_TRUE(shared) << "the service set holds a physic material";

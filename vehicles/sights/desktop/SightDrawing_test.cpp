@@ -8,11 +8,9 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/Texture.h"
 #include "engine/desktop/DesktopWindow.h"
-#include "engine/desktop/XvfbServer.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Canvas.h"
@@ -20,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/startup/StaticResourcesReferences.h"
+#include "testing/desktop/WindowTest.h"
 #include "tests/support/TestSupport.h"
 #include "vehicles/VehiclesTypes.h"
 #include "vehicles/assembly/VehicleTextData.h"
@@ -47,10 +46,7 @@ fs::path GameDir() {
     return env ? fs::path(env) : fs::path();
 }
 
-struct SightDrawingTest : ::testing::Test {
-    static inline XvfbServer* server = nullptr;
-    static inline std::string why;
-    static void SetUpTestSuite() { server = XvfbServer::Shared(why); }
+struct SightDrawingTest : TestSupport::WindowTest {
 
     void SetUp() override {
         if (!server) GTEST_SKIP() << "no display for the window tests: " << why;
@@ -64,11 +60,7 @@ struct SightDrawingTest : ::testing::Test {
         RegisterFoundationTypes();
         RegisterVehiclesTypes();
         Resources::SetDataPath((GameDir() / "halvorn_Data").string());
-        WindowOptions o;
-        o.title = "sight test";
-        o.width = kW;
-        o.height = kH;
-        ASSERT_TRUE(DesktopWindow::Open(o));
+        ASSERT_TRUE(TestSupport::OpenWindow("sight test", kW, kH));
     }
     void TearDown() override {
         Runtime::Reset();
@@ -97,13 +89,8 @@ struct SightDrawingTest : ::testing::Test {
     }
 };
 
-struct Rgb {
-    int r, g, b;
-};
-Rgb At(const Texture& t, int x, int yFromTop) {
-    const std::size_t i = (static_cast<std::size_t>(yFromTop) * t.width + x) * 4;
-    return {t.pixels[i], t.pixels[i + 1], t.pixels[i + 2]};
-}
+using TestSupport::At;
+using TestSupport::Rgb;
 bool Dark(Rgb p) { return p.r < 100 && p.g < 100 && p.b < 100; }
 bool Light(Rgb p) { return p.r > 180 && p.g > 180 && p.b > 180; }
 // Whether any pixel of the block (inclusive bounds, rows from the top) is dark.
@@ -172,14 +159,8 @@ TEST_F(SightDrawingTest, EachSampleVehiclesSightShowsItsCentreLinesAndRangeNotch
         sight->sightRect = sightRect;
         sight->Initialize();
 
-        TestSupport::TempDir dir;
-        const std::string path = (dir / "sight.png").string();
-        ASSERT_TRUE(DesktopWindow::Frame(1.0f / 60.0f));
-        ScreenCapture::CaptureScreenshot(path);
-        ASSERT_TRUE(DesktopWindow::Frame(1.0f / 60.0f));
-        std::string error;
-        auto shot = Texture::FromImageBytes(TestSupport::ReadFile(path), error);
-        ASSERT_TRUE(shot) << error;
+        auto shot = TestSupport::WindowShot();
+        ASSERT_TRUE(shot);
         ASSERT_EQ(shot->width, kW);
         ASSERT_EQ(shot->height, kH);
 
