@@ -8,8 +8,6 @@ namespace Engine {
 
 void WidgetTestFixture::SetUp() {
     Runtime::Reset();
-    Screen::Reset();
-    EventSystem::Current().Reset();
 }
 
 void WidgetTestFixture::TearDown() {

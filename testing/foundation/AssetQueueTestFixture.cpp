@@ -33,13 +33,11 @@ int StepUntilAssetQueueIdle(const std::function<bool()>& busy, std::chrono::seco
 
 void AssetQueueTestFixture::SetUp() {
     Engine::Runtime::Reset();
-    AssetBundleManager::ResetStatics();
     InstallTempGame(dir.path());
 }
 
 void AssetQueueTestFixture::TearDown() {
     Engine::Runtime::Reset();
-    AssetBundleManager::ResetStatics();
     Engine::Paths::Reset();
     Engine::Platform::Reset();
 }

@@ -62,16 +62,13 @@ void ModTestFixture::SetUp() {
 
 void ModTestFixture::TearDown() {
     Engine::Runtime::Reset();
-    Halvorn::Core::AssetBundleManager::ResetStatics();
     Halvorn::Core::AssetBundleManager::externalDataReader = nullptr;
-    Halvorn::Core::uGUI_QualitySetting::graphic = Halvorn::Core::GraphicSetting();
     Engine::Paths::Reset();
     Engine::Platform::Reset();
 }
 
 void ModTestFixture::Fresh() {
     Engine::Runtime::Reset();
-    Halvorn::Core::AssetBundleManager::ResetStatics();
     Engine::Preferences::SetFilePath((player() / "prefs.json").string());
     Engine::Entity* services = Engine::Entity::Create("Services");
     services->AddComponent<Halvorn::Core::VehicleInfoManager>();

@@ -101,9 +101,6 @@ Battle::~Battle() {
     Engine::NavMesh::Clear();
     Engine::SceneManager::UnregisterScene("ProvingGrounds");
     Engine::Runtime::Reset();
-    Engine::PhysicsWorld::Reset();
-    AssetBundleManager::ResetStatics();
-    Identity::ResetStatics();
     Engine::Paths::Reset();
     Engine::Platform::Reset();
 }

@@ -93,15 +93,11 @@ Rig Build(const std::shared_ptr<GameControl>& control, Options o) {
 
 void Fixture::SetUp() {
     Engine::Runtime::Reset();
-    Engine::PhysicsWorld::Reset();
-    Engine::InputSystem::Reset();
     Engine::RegisterEngineTypes();
     RegisterFoundationTypes();
     RegisterVehiclesTypes();
     NameLayers();
     Engine::Resources::SetDataPath(DataDir());
-    uGUI_ControllorSetting::controlSetting = ControlSetting{};
-    uGUI_QualitySetting::ResetStatics();
     uGUI_QualitySetting::graphic.playerCameraDistance = 15.0f;
     VehicleControlEvents::CleanEvents();
     MouseLockModule::isHideMode = true;
@@ -113,14 +109,7 @@ void Fixture::SetUp() {
 void Fixture::TearDown() {
     control.reset();
     Engine::Runtime::Reset();
-    Engine::PhysicsWorld::Reset();
-    Engine::InputSystem::Reset();
-    Engine::Time::SetTimeScale(1.0f);
-    uGUI_ControllorSetting::controlSetting = ControlSetting{};
-    uGUI_QualitySetting::ResetStatics();
     VehicleControlEvents::CleanEvents();
-    MouseLockModule::isHideMode = false;
-    MouseLockModule::isForceShow = false;
 }
 
 }  // namespace Halvorn::Core::CameraTest

@@ -24,7 +24,6 @@ namespace Halvorn::Core::SampleDriveRig {
 
 void ResetWorld() {
     Engine::Runtime::Reset();
-    Engine::PhysicsWorld::Reset();
     Engine::RegisterEngineTypes();
     RegisterVehiclesTypes();
 }

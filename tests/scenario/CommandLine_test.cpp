@@ -1,6 +1,6 @@
 // The command line of `halvorn` as a player types it: flags that lack their value, player-data folders the game
 // cannot use, the help text, and the log file of a run that starts in the vehicle test scene.
-#include "apps/halvorn/GameApp.h"
+#include "apps/game/GameApp.h"
 #include "engine/desktop/XvfbServer.h"
 #include "engine/platform/FileSystem.h"
 #include "foundation/log/LogSystem.h"

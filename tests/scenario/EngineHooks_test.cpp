@@ -3,7 +3,7 @@
 // with the window's renderer.
 #include "tests/scenario/GameFixture.h"
 
-#include "apps/halvorn/GameApp.h"
+#include "apps/game/GameApp.h"
 #include "engine/assets/Texture.h"
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/desktop/XvfbServer.h"

@@ -1,5 +1,5 @@
 // The game's command line.
-#include "apps/halvorn/GameApp.h"
+#include "apps/game/GameApp.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "tests/scenario/GameFixture.h"
 
 #include "apps/game/EngineHooks.h"
-#include "apps/halvorn/GameApp.h"
+#include "apps/game/GameApp.h"
 #include "engine/assets/Resources.h"
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/desktop/XvfbServer.h"

@@ -1,7 +1,7 @@
 // The named axes of the older key map as the game reads them (the artillery camera and the strategy camera):
 // defined by the service set, so they answer the wheel and the mouse after the real start-up and in the vehicle
 // test scene alike.
-#include "apps/halvorn/GameApp.h"
+#include "apps/game/GameApp.h"
 #include "engine/input/KeyAxisMapper.h"
 #include "engine/input/Mouse.h"
 #include "engine/scene/Runtime.h"

@@ -2,7 +2,7 @@
 // every assembled vehicle, and the mod hub switching it off for the next start.
 #include "tests/scenario/GameFixture.h"
 
-#include "apps/halvorn/GameApp.h"
+#include "apps/game/GameApp.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"

@@ -1,6 +1,6 @@
 // `halvorn --scene NAME` and the vehicle test scene it opens: the named built-in scene instead of the first,
 // a clear refusal of an unknown name, and the test scene bringing up its services, vehicles and name tags.
-#include "apps/halvorn/GameApp.h"
+#include "apps/game/GameApp.h"
 #include "battles/debug/ModRuntimeDebugManager.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"

@@ -2,7 +2,7 @@
 // and stay on the hull as it drives.
 #include "tests/scenario/VehicleTestSceneFixture.h"
 
-#include "apps/halvorn/GameApp.h"
+#include "apps/game/GameApp.h"
 #include "battles/debug/ModRuntimeDebugManager.h"
 #include "engine/assets/EntityTemplate.h"
 #include "engine/assets/Material.h"

@@ -1,7 +1,7 @@
 // The vehicle test scene's shared set-up for scenario tests.
 #include "tests/scenario/VehicleTestSceneFixture.h"
 
-#include "apps/halvorn/GameApp.h"
+#include "apps/game/GameApp.h"
 #include "battles/debug/ModRuntimeDebugManager.h"
 #include "engine/assets/LoaderPool.h"
 #include "engine/input/Keyboard.h"

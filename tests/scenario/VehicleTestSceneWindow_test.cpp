@@ -3,7 +3,7 @@
 // the layout and the camera put it. Skipped, with the reason, where no Xvfb program is installed.
 #include "tests/scenario/GameFixture.h"
 
-#include "apps/halvorn/GameApp.h"
+#include "apps/game/GameApp.h"
 #include "battles/debug/ModRuntimeDebugManager.h"
 #include "engine/assets/Texture.h"
 #include "engine/desktop/DesktopWindow.h"

@@ -3,7 +3,7 @@
 // button fires the main gun again after every reload until that bot is destroyed. The battle display follows
 // it: the reload read-out, the round count and the damage and kill totals. S and the cruise steps back the
 // vehicle away, and every vehicle of the scene wears the shared physic material.
-#include "apps/halvorn/GameApp.h"
+#include "apps/game/GameApp.h"
 #include "engine/assets/PhysicMaterialAsset.h"
 #include "battles/debug/ModRuntimeDebugManager.h"
 #include "engine/core/Log.h"
