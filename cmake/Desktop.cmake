@@ -30,12 +30,6 @@ if(desktop_test_sources)
     target_link_libraries(desktop_tests PRIVATE halvorn_vehicles)
   endif()
   add_test(NAME desktop_tests COMMAND desktop_tests --gtest_brief=1)
-  set(desktop_test_env "HALVORN_TEST=1;HALVORN_SOURCE_DIR=${CMAKE_SOURCE_DIR};HALVORN_GAME_DIR=${CMAKE_BINARY_DIR}/game")
-  if(HALVORN_SANITIZE)
-    # The GL driver's libraries leave dynamic thread-local storage that LeakSanitizer's tracer cannot walk on
-    # this system (it crashes in about half the runs, after every test has passed), so the window tests leave
-    # thread-local roots out of the leak check; DesktopWindow.cpp suppresses what system libraries keep there.
-    list(APPEND desktop_test_env "LSAN_OPTIONS=use_tls=0")
-  endif()
-  set_tests_properties(desktop_tests PROPERTIES ENVIRONMENT "${desktop_test_env}")
+  set_tests_properties(desktop_tests PROPERTIES ENVIRONMENT
+    "HALVORN_TEST=1;HALVORN_SOURCE_DIR=${CMAKE_SOURCE_DIR};HALVORN_GAME_DIR=${CMAKE_BINARY_DIR}/game")
 endif()

@@ -24,16 +24,8 @@
 #include <thread>
 
 // AddressSanitizer builds: libdbus (opened by SDL's video for the screensaver and input methods) keeps
-// allocations it never frees; they are the system's, not the game's. The window tests run the leak check
-// without thread-local roots (see cmake/Desktop.cmake), and then what SDL, GLib and the loader keep only in
-// thread-local storage reads as lost too. Unused in other builds.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n"
-           "leak:libSDL2-2.0.so\n"
-           "leak:libglib-2.0.so\n"
-           "leak:_dl_map_object_deps\n"
-           "leak:add_to_global_resize\n";
-}
+// allocations it never frees; they are the system's, not the game's. Unused in other builds.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace Engine {
 
