@@ -49,13 +49,8 @@ ClipSampler::Target* ClipSampler::Find(const std::string& path, const AnimationC
 }
 
 void ClipSampler::Apply(const AnimationClip& clip, float t) {
-    // Curves of one child are written together, so a transform is set once per property group.
-    struct Pending {
-        Target* target;
-        Vector3 position, euler, scale;
-        bool hasPosition = false, hasEuler = false, hasScale = false, hasActive = false, active = false;
-    };
-    std::vector<Pending> pending;
+    std::vector<Pending>& pending = pending_;
+    pending.clear();
     for (const AnimationClipCurve& c : clip.curves) {
         Target* target = Find(c.path, clip);
         if (!target) continue;
@@ -85,7 +80,9 @@ void ClipSampler::Apply(const AnimationClip& clip, float t) {
             case AnimatedProperty::Active: p->active = v > 0.5f; p->hasActive = true; break;
         }
     }
-    for (Pending& p : pending) {
+    // By index and by copy: switching an entity on or off runs its hooks, which may sample again.
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        const Pending p = pending_[i];
         Entity* e = p.target->entity.get();
         if (!e) continue;
         Transform& tr = e->transform();

@@ -8,6 +8,7 @@
 #include <deque>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -35,6 +36,12 @@ private:
         Vector3 euler{0.0f};
         bool eulerKnown = false;
     };
+    // One child's writes of a sample, gathered so its transform is set once per property group.
+    struct Pending {
+        Target* target;
+        Vector3 position, euler, scale;
+        bool hasPosition = false, hasEuler = false, hasScale = false, hasActive = false, active = false;
+    };
     Target* Find(const std::string& path, const AnimationClip& clip);
 
     Ref<Entity> root_;
@@ -42,6 +49,7 @@ private:
     // A deque, so targets found in the middle of a sample keep the addresses of those found before.
     std::deque<Target> targets_;
     std::set<std::string> missingLogged_;
+    std::vector<Pending> pending_;  // kept between samples, so playing allocates nothing per frame
 };
 
 }  // namespace Engine
