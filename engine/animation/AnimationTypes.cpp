@@ -18,9 +18,9 @@ std::string UnsafePathReason(std::string_view path);
 
 namespace {
 
-// Clips and controllers are shared content of the data folder, while the entities (and controllers) naming
-// them may come from a bundle: a name the naming content's own look-up does not find is tried as a
-// data-folder path.
+// Controllers and clips are shared content of the data folder, while the entities playing them may come from
+// a map's bundle: a name the entity's own content does not hold is tried as a data-folder path. (Clips named
+// by a controller are found the way the controller itself was: the data folder's look-up guards its loops.)
 struct DataFolderFallback : JsonResolver {
     JsonResolver* inner;
     explicit DataFolderFallback(JsonResolver* r) : inner(r) {}
@@ -39,8 +39,7 @@ void RegisterCheckedAsset(const std::string& type) {
         type, [] { return std::make_shared<T>(); },
         [](DataAsset& record, std::string_view json, JsonResolver* resolver) -> std::string {
             T& asset = static_cast<T&>(record);
-            DataFolderFallback lookup(resolver);
-            Json::Result r = Json::FromJsonOverwrite(json, asset, &lookup);
+            Json::Result r = Json::FromJsonOverwrite(json, asset, resolver);
             if (!r.ok) return r.error;
             return asset.Check();
         });
