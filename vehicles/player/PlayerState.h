@@ -150,6 +150,8 @@ public:
 
     // Once, by the assembly, after the parts, camera, armour boxes and identity exist.
     void Initialized();
+    // Shells, rams and falls. More than the hit points from no gun and no armour box is the modes' abandon: it
+    // destroys the vehicle even during the spawn protection and with damage resistance fitted.
     void ApplyHitBoxDamage(int damage, float angle, BaseFireSystem* attacker, HitBox* box) override;
     void OnRicochet(BaseFireSystem* attacker, HitBox* box) override;
     void OnNotBreakDown(BaseFireSystem* attacker, HitBox* box) override;
