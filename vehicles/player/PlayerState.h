@@ -193,6 +193,8 @@ public:
     const std::string& LastGameNote() const { return lastGameNote; }
     void UpdateEventMessage(UIEvent bar, const std::string& text);
     void ActiveEventMessage(UIEvent bar, bool shown);
+    // A hit-direction marker for a hit from `direction` (this vehicle's position minus the attacker's, as
+    // OnDamaged carries it and the network game passes it on), not a world position; nothing once destroyed.
     void NotifyIndicator(const Engine::Vector3& direction, bool pierced);
     void UpdateDamageBar(int damage, int destroyed, int blocked);
     void AddCrossHair(int index, const FireSystemConfigure& gun);
