@@ -50,7 +50,12 @@ namespace {
 class TestMode : public Engine::Component, public IGameModule {
 public:
     int exits = 0;
-    void ExitBattle() override { ++exits; }
+    // Every mode's exits, also those of a mode that is gone.
+    static inline int allExits = 0;
+    void ExitBattle() override {
+        ++exits;
+        ++allExits;
+    }
     bool isMultiplayer() override { return false; }
 };
 
@@ -193,9 +198,11 @@ TEST_F(BattleMainUIModuleTest, EscapeOpensTheMenuWhoseButtonsLeaveOrGoBackToAimi
     EXPECT_EQ(mode->exits, 1) << "leaving goes through the mode";
 
     // A mode that is gone is not called.
+    TestMode::allExits = 0;
     Engine::Destroy(mode);
     Engine::Runtime::Frame(1.0f / 60.0f);
     refs.ExitGame->Click();
+    EXPECT_EQ(TestMode::allExits, 0);
 }
 
 TEST_F(BattleMainUIModuleTest, MoneyShowsInCurrencyRedBelowZeroAndGreenOtherwise) {

@@ -17,6 +17,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -262,6 +263,28 @@ TEST_F(BattleScreenWindowTest, EveryPanelIsReadableAt1280By720) {
     ExpectReadable(refs.coinText->transform().parent()->entity(), "the wallet");
     Engine::ScreenCapture::CaptureScreenshot((install / "picker.png").string());
     Step();
+
+    // The pointer reaches the rows and the join button through everything drawn over the map.
+    auto clickAt = [&](Engine::Entity* e) {
+        const Box b = Box::Of(*Engine::RectTransform::Of(e));
+        const Engine::Vector2 at((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2);
+        auto& events = Engine::EventSystem::Current();
+        events.PointerDown(0, at);
+        events.PointerUp(0, at);
+        Step();
+    };
+    std::shared_ptr<VehicleInfo> second;
+    for (const auto& [vehicle, row] : ui->VehicleBars)
+        if (vehicle != ui->currentSelectedVehicle && row && Box::Of(*Engine::RectTransform::Of(row.get())).y0 > 200)
+            second = vehicle;
+    ASSERT_TRUE(second) << "a second row in view";
+    clickAt(ui->VehicleBars[second].get());
+    EXPECT_EQ(ui->currentSelectedVehicle, second);
+    ASSERT_TRUE(StepUntil([&] { return refs.JoinBattleButton->entity()->activeSelf(); }, 10.0f));
+    std::shared_ptr<VehicleInfo> joined;
+    ui->onVehicleSelected = [&](std::shared_ptr<VehicleInfo> v, std::vector<int>) { joined = v; };
+    clickAt(refs.JoinBattleButton->entity());
+    EXPECT_EQ(joined, second);
 
     ui->onToggleSelectVehicleUIObject(false);
     mode->StartRoutine(ui->ShowDeadCountDown(3.0f, nullptr));
