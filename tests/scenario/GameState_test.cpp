@@ -1,5 +1,6 @@
 // Every hub of game-wide state the game registers goes back to its program-start value on one reset, as a server
 // hosting its next match in the same process needs; a hub registered without a row here fails, naming it.
+#include "battles/ui/BattleMainUIModule.h"
 #include "engine/assets/LoaderPool.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioRecorder.h"
@@ -295,6 +296,13 @@ const std::vector<Row>& Rows() {
              HC::PlayerGameData::playerCamera = Ref<Camera>(Entity::Create("player camera")->AddComponent<Camera>());
          },
          [](Scratch&) { return !HC::PlayerGameData::playerCamera; }},
+        // The battles' hubs.
+        {"BattleMainUIModule",
+         [](Scratch&) {
+             HC::BattleMainUIModule::instance = Entity::Create("battle screen")->AddComponent<HC::BattleMainUIModule>();
+         },
+         // The next battle makes its own screen, never finds the last one's.
+         [](Scratch&) { return !HC::BattleMainUIModule::instance.WasSet(); }},
         // Last: other rows run posted work (the advert service starts on the main thread).
         {"Engine::MainThread", [](Scratch& s) { MainThread::Post([&s] { s.postedRan = true; }); },
          [](Scratch& s) {

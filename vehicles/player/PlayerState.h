@@ -249,4 +249,7 @@ private:
     Engine::Ref<Engine::Entity> touchLayer, elevationTip, zoomPanel, elevationPanel;
 };
 
+// The local ground vehicle's display widgets, as the battle screens and modes name them.
+using UserUI = PlayerState::UserUI;
+
 }  // namespace Halvorn::Core
