@@ -39,7 +39,10 @@ void Building::FindModels() {
     if (!CollapseAnimation) CollapseAnimation = entity()->GetComponentInChildren<Engine::Animator>(true);
     if (Engine::Entity* trigger = CollisionTrigger.get(); trigger && !trigger->GetComponent<BuildingTrigger>())
         trigger->AddComponent<BuildingTrigger>();
-    if (!isDestroyed) Show(DestroyedModel, false);
+    if (isDestroyed) return;
+    Show(DestroyedModel, false);
+    // The collapse waits switched off until the building falls.
+    if (Engine::Animator* animator = CollapseAnimation.get()) animator->SetEnabled(false);
 }
 
 void Building::Start() { FindModels(); }
