@@ -82,12 +82,12 @@ PATROL = [(-110, -130), (0, -120), (115, -125), (-175, -30), (-80, 25), (80, -25
 
 def scene():
     entities = [
-        {"name": "Sun", "rotation": v3(55, -35, 0), "components": [{"type": "Light", "fields": {"type": 1, "intensity": 1.2}}]},
+        {"name": "Sun", "rotation": v3(55, -35, 0), "components": [{"type": "Light", "fields": {"type": 1, "intensity": 1.0}}]},
         {"name": "Ground", "layer": TERRAIN_LAYER, "position": v3(-250, -6.00009155, -250),
          "components": [{"type": "Terrain", "fields": {"heightmap": "DS_Heightmap", "terrainSize": v3(500, 24, 500)}},
                         {"type": "TerrainCollider"},
                         {"type": "TerrainAppearance",
-                         "fields": {"layers": [{"color": color(0.78, 0.66, 0.44), "tileSize": {"x": 15, "y": 15}}]}},
+                         "fields": {"layers": [{"color": color(0.66, 0.55, 0.38), "tileSize": {"x": 15, "y": 15}}]}},
                         {"type": "TerrainManager"}]},
         {"name": "Skidmarks", "components": [{"type": "MeshRenderer", "fields": {"sharedMaterials": ["DS_Skidmark"]}},
                                              {"type": "Skidmarks"}]},
