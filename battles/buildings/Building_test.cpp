@@ -14,6 +14,7 @@
 #include "foundation/pool/PoolManager.h"
 #include "testing/battles/BattleMapRig.h"
 #include "testing/vehicles/SampleContent.h"
+#include "testing/vehicles/SampleDriveRig.h"
 #include "testing/vehicles/ShellTestScene.h"
 #include "tests/support/TestSupport.h"
 #include "vehicles/ballistics/Bullet.h"
@@ -261,6 +262,27 @@ TEST_F(BuildingTest, AVehicleAtRestInTheTriggerBringsItDownAwayFromWhereItStands
     EXPECT_LT(f.z, -0.999f) << "it falls south, away from the vehicle, facing " << Engine::Math::ToString(f);
     EXPECT_LT(barn->DestroyedDir.z, 0.0f) << "the direction a replay will use";
     EXPECT_EQ(barn->CollapseAnimation->CurrentState(), Building::kNatureCollapse);
+}
+
+TEST_F(BuildingTest, ASampleTankDrivingIntoAShedBringsItDownByItsOwnSpeed) {
+    TakeOver();
+    Building* shed = Find("Shed_1");  // faces north
+    ASSERT_NE(shed, nullptr);
+    // The T-26's own drive, 30 m south of the shed, full throttle north.
+    SampleDriveRig::Vehicle t26 = SampleDriveRig::Build("t-26", shed->transform().position() + Vector3(0.0f, 0.3f, -30.0f));
+    ASSERT_TRUE(t26.drive);
+    t26.root->AddComponent<BaseInitSystem>();
+    Engine::Runtime::RunSeconds(1.0f, kDt);  // onto its suspension
+    t26.drive->accelG = 1.0f;
+    float speed = 0.0f;
+    for (float t = 0.0f; t < 20.0f && !shed->isDestroyed; t += kDt) {
+        speed = t26.drive->currentSpeed;
+        Engine::Runtime::Frame(kDt);
+    }
+    ASSERT_TRUE(shed->isDestroyed);
+    ASSERT_GE(speed, Building::kFastCollapseSpeed) << "30 m is enough to come in fast";
+    EXPECT_EQ(shed->CollapseAnimation->CurrentState(), Building::kFastCollapse);
+    EXPECT_GT(shed->transform().forward().z, 0.99f) << "it leans on the way the tank drove";
 }
 
 TEST_F(BuildingTest, RammingAHouseSwapsItToItsRuinAtOnce) {
