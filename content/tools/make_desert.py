@@ -12,6 +12,11 @@ Layout (x east, z north, metres, the map 500 m square around the origin):
 - patrol points for the bots spread over the map.
 """
 import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_heightmaps import desert_ground  # noqa: E402
 
 BUILDING_LAYER = 10
 TERRAIN_LAYER = 8
@@ -93,7 +98,9 @@ def scene():
                                              {"type": "Skidmarks"}]},
     ]
     entities += start_points()
-    entities += [{"name": f"PatrolPoint_{i + 1}", "tag": "PatorlPoint", "position": v3(x, 0, z)}
+    # On the ground, hills and all (rounded down a little, so the point never floats).
+    entities += [{"name": f"PatrolPoint_{i + 1}", "tag": "PatorlPoint",
+                  "position": v3(x, round(max(desert_ground(x, z) - 0.05, 0.0), 2), z)}
                  for i, (x, z) in enumerate(PATROL)]
     entities.append({"name": "Points", "children": [
         zone("SupplyAmmo", 0, -140, 0, 14, "DS_AmmoZone"),

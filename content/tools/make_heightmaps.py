@@ -93,16 +93,29 @@ def harbour():
     write("content/halvorn_Data/Resources/Maps/HarbourHeightmap.png", 300.0, bumps(hills), flats, 6.0)
 
 
+# Dunes and rocky hills up to 9 m between the two start rows, the village in the middle and the supply yards;
+# the terrain is 24 m high, so its ground level lies 6.0001 m above its floor. make_desert.py stands the
+# patrol points on this ground.
+DESERT_SIZE = 500.0
+DESERT_HILLS = [(-150, -110, 30, 6.0), (160, -90, 26, 5.0), (-170, 100, 28, 7.0), (150, 120, 32, 9.0),
+                (-70, 140, 22, 4.0), (80, -150, 20, 3.5), (-200, 10, 24, 5.5), (205, 30, 22, 4.5),
+                (90, 70, 18, 3.0), (-95, -55, 16, 2.5), (30, -75, 14, 2.0), (-35, 95, 14, 2.5)]
+DESERT_FLATS = [(0, -200, 80, 14), (0, 200, 80, 14),                   # the two rows of start points
+                (0, 0, 55, 50),                                        # the village
+                (-140, 0, 16, 16), (140, 0, 16, 16)]                   # ammunition and repair yards
+DESERT_EDGE = 8.0
+
+
+def desert_ground(x, z):
+    """Metres above the ground level at (x, z), as the desert's picture has it (to within a sample)."""
+    half = DESERT_SIZE / 2.0
+    near = min([rect_distance(x, z, r) for r in DESERT_FLATS] + [half - max(abs(x), abs(z)) - DESERT_EDGE])
+    return bumps(DESERT_HILLS)(x, z) * smoothstep(0.0, 12.0, near)
+
+
 def desert():
-    # Dunes and rocky hills up to 9 m between the two start rows, the village in the middle and the supply
-    # yards; the terrain is 24 m high, so its ground level lies 6.0001 m above its floor.
-    hills = [(-150, -110, 30, 6.0), (160, -90, 26, 5.0), (-170, 100, 28, 7.0), (150, 120, 32, 9.0),
-             (-70, 140, 22, 4.0), (80, -150, 20, 3.5), (-200, 10, 24, 5.5), (205, 30, 22, 4.5),
-             (90, 70, 18, 3.0), (-95, -55, 16, 2.5), (30, -75, 14, 2.0), (-35, 95, 14, 2.5)]
-    flats = [(0, -200, 80, 14), (0, 200, 80, 14),                        # the two rows of start points
-             (0, 0, 55, 50),                                             # the village
-             (-140, 0, 16, 16), (140, 0, 16, 16)]                        # ammunition and repair yards
-    write("content/bundles/desert.client/terrain/heightmap.png", 500.0, bumps(hills), flats, 8.0, 24.0)
+    write("content/bundles/desert.client/terrain/heightmap.png", DESERT_SIZE, bumps(DESERT_HILLS), DESERT_FLATS,
+          DESERT_EDGE, 24.0)
 
 
 if __name__ == "__main__":
