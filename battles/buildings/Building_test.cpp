@@ -383,3 +383,16 @@ TEST_F(BuildingTest, TheServersCopyFallsWithoutEffectsAndKeepsTheFirstFallOfEach
     EXPECT_EQ(master->DestroyedBuildingList[shed->SerializedID], first);
     EXPECT_EQ(master->DestroyedBuildingList.size(), 2u);
 }
+
+TEST_F(BuildingTest, TwoBuildingsSharingASerializedIDAreNamedInTheLogOnce) {
+    Building* house = Find("House_2");
+    ASSERT_NE(house, nullptr);
+    Engine::Entity* copy = Engine::Instantiate(*house->entity(), house->transform().position() + Vector3(0.0f, 0.0f, 15.0f),
+                                               house->transform().rotation());
+    copy->name = "House_2b";
+    TestSupport::LogCapture log;
+    ClientBuildingManagerModule* manager = TakeOver();
+    Engine::Runtime::RunSeconds(0.1f, kDt);
+    EXPECT_EQ(log.Count("share the SerializedID"), 1);
+    EXPECT_EQ(manager->BuildingList.size(), Engine::Entity::FindObjectsOfType<Building>().size()) << "listed once each";
+}

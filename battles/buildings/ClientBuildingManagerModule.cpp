@@ -26,7 +26,7 @@ void ClientBuildingManagerModule::TakeOver() {
         b->isMasterServerObject = false;
         BuildingList.emplace_back(b);
         auto [it, fresh] = named.emplace(b->SerializedID, b->entity()->name);
-        if (!fresh)
+        if (!fresh && reportedIDs_.insert(b->SerializedID).second)
             Engine::Debug::LogWarning("Buildings '" + it->second + "' and '" + b->entity()->name +
                                       "' share the SerializedID " + std::to_string(b->SerializedID) +
                                       "; a fall the server reports shows on the first only");

@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace Halvorn::Core {
@@ -28,6 +29,9 @@ public:
     void TakeOver();
     // The server's fall of the building with that SerializedID, shown here: the ruin, or the fast collapse.
     void HandleServerBuildingDestroyed(int serializedID, const Engine::Vector3& direction);
+
+private:
+    std::set<int> reportedIDs_;  // shared SerializedIDs already named in the log
 };
 
 }  // namespace Halvorn::Core
