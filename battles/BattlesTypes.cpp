@@ -2,8 +2,11 @@
 #include "battles/BattlesTypes.h"
 
 #include "battles/bots/SimpleBotLogic.h"
+#include "battles/buildings/Building.h"
 #include "battles/buildings/ClientBuildingManagerModule.h"
+#include "battles/buildings/MasterBuildingManagerModule.h"
 #include "battles/debug/ModRuntimeDebugManager.h"
+#include "battles/points/PointFunctions.h"
 #include "battles/tutorial/TutorialSceneManager.h"
 #include "battles/ui/BattleMainUIModule.h"
 #include "battles/ui/BattleMainUIReferenceModule.h"
@@ -25,6 +28,11 @@ void RegisterBattlesTypes() {
     Engine::RegisterComponent<BattleMainUIModule>("BattleMainUIModule");
     Engine::RegisterComponent<BattleMainUIReferenceModule>("BattleMainUIReferenceModule");
     Engine::RegisterComponent<ClientBuildingManagerModule>("ClientBuildingManagerModule");
+    Engine::RegisterComponent<MasterBuildingManagerModule>("MasterBuildingManagerModule");
+    Engine::RegisterComponent<Building>("Building");
+    Engine::RegisterComponent<BuildingTrigger>("BuildingTrigger");
+    Engine::RegisterComponent<PointFunctions>("PointFunctions");
+    Building::RegisterShellHooks();
     Engine::RegisterDataAsset<SimpleBotLogic>("SimpleBotLogic");
     BotLogicRegistry::Register("SimpleBotLogic", [] { return std::make_shared<SimpleBotLogic>(); });
 }
