@@ -3,6 +3,7 @@
 #include "battles/BattlesTypes.h"
 #include "engine/EngineTypes.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/Resources.h"
 #include "engine/assets/SceneAsset.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -16,6 +17,7 @@
 #include "foundation/FoundationTypes.h"
 #include "foundation/pool/PoolManager.h"
 #include "foundation/startup/GameLayers.h"
+#include "testing/vehicles/CameraTestRig.h"
 #include "testing/vehicles/SampleContent.h"
 #include "vehicles/VehiclesTypes.h"
 #include "vehicles/ballistics/Bullet.h"
@@ -45,6 +47,8 @@ void ResetWorld() {
     NameGameLayers();
     Bullet::ResetStatics();
     PoolManager::ResetStatics();
+    // Shared content a map's scene names by path (the buildings' collapse controller) comes from the data folder.
+    Engine::Resources::SetDataPath(CameraTest::DataDir());
 }
 
 void TearDown() {
