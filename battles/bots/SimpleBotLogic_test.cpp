@@ -18,6 +18,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
+#include "foundation/scene/MapNavMesh.h"
 #include "foundation/state/GameEventManager.h"
 #include "testing/battles/PatrolBotRig.h"
 #include "testing/vehicles/BotTestRig.h"
@@ -450,6 +451,12 @@ TEST_F(SimpleBotTest, OnAMapWithoutPatrolPointsABotHoldsItsGroundUntilItHasATarg
 }
 
 // ---- Content -----------------------------------------------------------------------------------------------
+
+TEST_F(SimpleBotTest, TheBattleMapsAreBakedForTheBotsAgents) {
+    // An agent wider than the mesh was baked for cuts corners into walls and buildings.
+    EXPECT_EQ(MapNavMesh::DefaultSettings().agentRadius, BotModule::kAgentRadius);
+    EXPECT_EQ(MapNavMesh::settings.agentRadius, BotModule::kAgentRadius);
+}
 
 std::string ContentDir() {
     const char* source = std::getenv("HALVORN_SOURCE_DIR");
