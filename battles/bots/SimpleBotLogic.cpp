@@ -39,16 +39,13 @@ int SightMask() {
     return mask;
 }
 
-// The maps warn once that they have no patrol points, not once per bot: the endless battle refills bots all
-// the time.
-bool gWarnedNoPatrolPoints = false;
-
 const Engine::GameStateRegistrar kSimpleBotLogicState{"SimpleBotLogic", {kVehiclesStateLayer + 1, 0},
                                                       &SimpleBotLogic::ResetStatics};
 
 }  // namespace
 
-void SimpleBotLogic::ResetStatics() { gWarnedNoPatrolPoints = false; }
+// The endless battle refills bots all the time: a map without patrol points is reported once, not per bot.
+void SimpleBotLogic::ResetStatics() { warnedNoPatrolPoints = false; }
 
 std::shared_ptr<BotLogic> SimpleBotLogic::Clone() const {
     auto copy = std::make_shared<SimpleBotLogic>();
@@ -89,14 +86,14 @@ void SimpleBotLogic::Initialize(std::shared_ptr<BotThinkData> data) {
         Engine::Debug::LogWarning("SimpleBotLogic on '" + (think.ptc ? think.ptc->entity()->name : std::string("?")) +
                                   "': its navigation agent is not on a navigation mesh; the bot cannot drive");
     if (patorlPoints.empty()) {
-        if (!gWarnedNoPatrolPoints)
+        if (!warnedNoPatrolPoints)
             Engine::Debug::LogWarning(std::string("SimpleBotLogic: the map has no \"") + kPatrolTag +
                                       "\" entity; bots hold their ground until they have a target");
-        gWarnedNoPatrolPoints = true;
+        warnedNoPatrolPoints = true;
         // Keep the heading it spawned with rather than turning to the world's forward.
         if (think.ptc) idleDir = think.ptc->transform().forward();
     } else {
-        gWarnedNoPatrolPoints = false;
+        warnedNoPatrolPoints = false;
     }
     GoToNextPatrolPoint(think);
 

@@ -76,7 +76,9 @@ public:
     // The nearest enemy this bot can see within the search range, or null; what one pass of the search finds.
     Engine::Entity* FindNearestVisibleEnemy() const;
 
-    // Forgets that the map's lack of patrol points was reported (between battles, tests).
+    // Set once a map without patrol points was reported, so it is reported once and not for every bot.
+    static inline bool warnedNoPatrolPoints = false;
+    // Forgets that report (between battles, tests).
     static void ResetStatics();
 
 private:
