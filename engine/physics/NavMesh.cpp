@@ -844,7 +844,8 @@ namespace Engine {
 
 namespace {
 
-// "HNAV", then the format, the tile count and each tile's size and bytes, little-endian as the machine writes.
+// "HNAV", then the format, the tile count and each tile's size and bytes, in the machine's byte order (a cache
+// for this machine, not an exchange format).
 constexpr std::uint32_t kSavedMagic = 0x56414e48u;
 constexpr std::uint32_t kSavedVersion = 1;
 
