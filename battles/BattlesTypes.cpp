@@ -1,6 +1,8 @@
 // Registers the offline battles' component types, so content can name them.
 #include "battles/BattlesTypes.h"
 
+#include "battles/bots/PathData.h"
+#include "battles/bots/PatrolPoint.h"
 #include "battles/bots/SimpleBotLogic.h"
 #include "battles/buildings/Building.h"
 #include "battles/buildings/ClientBuildingManagerModule.h"
@@ -35,6 +37,8 @@ void RegisterBattlesTypes() {
     Building::RegisterShellHooks();
     Engine::RegisterDataAsset<SimpleBotLogic>("SimpleBotLogic");
     BotLogicRegistry::Register("SimpleBotLogic", [] { return std::make_shared<SimpleBotLogic>(); });
+    Engine::RegisterComponent<PatrolPoint>("PatrolPoint");
+    Engine::RegisterDataAsset<PathData>("PathData");
 }
 
 }  // namespace Halvorn::Core
