@@ -720,7 +720,7 @@ TEST_F(BattleMainUIModuleTest, ARowWithABadCountSaysWhyAndJoinStaysRefusedUntilI
 
 TEST_F(BattleMainUIModuleTest, CountsAreRememberedPerVehicleAndSlotAcrossARestart) {
     const auto first = Vehicle("T34", 2, VehicleInfo::Type::Ground);
-    const auto second = Vehicle("T3", 2, VehicleInfo::Type::Ground);  // "T3" slot 40 would clash by name alone
+    const auto second = Vehicle("T3", 2, VehicleInfo::Type::Ground);  // a name that begins the other one
     {
         BattleMainUIModule* ui = BattleMainUIModule::Init(mode);
         ui->onToggleSelectVehicleUIObject(true);
