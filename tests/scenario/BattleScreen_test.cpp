@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,9 +80,12 @@ struct BattleScreenScenario : Base {
 
     // A frame of the fixture's kind.
     virtual void Step() { Engine::Runtime::Frame(1.0f / 60.0f); }
+    // Gives up once both this much game time and this much wall-clock time have passed: loads run in wall-clock
+    // time on their threads while the frames step game time.
     bool StepUntil(const std::function<bool()>& pred, float seconds) {
         const double end = Engine::Time::timeAsDouble() + seconds;
-        while (Engine::Time::timeAsDouble() < end) {
+        const auto wallEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (Engine::Time::timeAsDouble() < end || std::chrono::steady_clock::now() < wallEnd) {
             if (pred()) return true;
             Step();
         }
