@@ -1,0 +1,98 @@
+#include "testing/battles/OfflineBattleServices.h"
+
+#include "engine/EngineTypes.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Preferences.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "foundation/bundles/AssetBundleManager.h"
+#include "foundation/catalogue/MapData.h"
+#include "foundation/catalogue/MapDataManager.h"
+#include "foundation/catalogue/VehicleInfoManager.h"
+#include "foundation/stores/AchievementManager.h"
+#include "foundation/stores/CommonDataManager.h"
+#include "foundation/stores/StoreCipherSettings.h"
+#include "vehicles/buffs/EquipmentBuffManager.h"
+
+#include <filesystem>
+
+namespace Halvorn::Core::BattleTest {
+
+std::shared_ptr<VehicleInfo> Vehicle(const std::string& name, GameYearEnum year, int rank, bool artillery) {
+    auto v = std::make_shared<VehicleInfo>();
+    v->vehicleName = name;
+    v->vehicleYear = year;
+    v->rank = rank;
+    v->isArtillery = artillery;
+    return v;
+}
+
+std::shared_ptr<EquipmentBuffData> Item(const std::string& name, BuffRarity rarity) {
+    auto item = std::make_shared<EquipmentBuffData>();
+    item->buffName = name;
+    item->buffRarity = rarity;
+    return item;
+}
+
+Services::Services() {
+    Engine::Runtime::Reset();
+    Engine::RegisterEngineTypes();
+    AssetBundleManager::ResetStatics();
+    StoreCipherSettings::Reset();
+    Engine::Platform::SetCurrent(Engine::RuntimePlatform::LinuxPlayer);
+    std::filesystem::create_directories(dir / "halvorn_Data");
+    Engine::Paths::SetDataPath((dir / "halvorn_Data").string());
+    Engine::Paths::SetPersistentDataPath((dir / "player").string());
+    Engine::Preferences::SetFilePath((dir / "player/prefs.json").string());
+    Engine::Entity* root = Engine::Entity::Create("Services");
+    Engine::DontDestroyOnLoad(root);
+    vehicles = root->AddComponent<VehicleInfoManager>();
+    maps = root->AddComponent<MapDataManager>();
+    equipment = root->AddComponent<EquipmentBuffManager>();
+    store = root->AddComponent<AchievementManager>();
+    settings = root->AddComponent<CommonDataManager>();
+    AddMap("garage", {});
+}
+
+Services::~Services() {
+    Engine::Runtime::Reset();
+    AssetBundleManager::ResetStatics();
+    Engine::SceneManager::Reset();
+    Engine::Paths::Reset();
+    Engine::Platform::Reset();
+}
+
+void Services::Start() {
+    Engine::Runtime::Frame(1.0f / 60.0f);
+    Run(4.5f);
+}
+
+void Services::AddMap(const std::string& name, const MapPoints& points) {
+    auto map = std::make_shared<MapData>();
+    map->mapName = name;
+    map->buildInfo.isBuiltIn = true;
+    map->buildInfo.sceneName = "Test" + name;
+    map->supportModes = {MapData::Mode::InfiniteMode};
+    maps->mapDataList.push_back(map);
+    Engine::SceneManager::RegisterScene(map->buildInfo.sceneName, [points](Engine::Scene& scene) {
+        auto place = [&scene](const std::vector<Engine::Vector3>& at, const char* tag) {
+            for (std::size_t i = 0; i < at.size(); ++i) {
+                Engine::Entity* e = Engine::Entity::Create(std::string(tag) + std::to_string(i), &scene);
+                e->tag = tag;
+                e->transform().SetPosition(at[i]);
+            }
+        };
+        place(points.teamA, "TeamAStartPoint");
+        place(points.teamB, "TeamBStartPoint");
+        return true;
+    });
+}
+
+void Services::Run(float seconds) {
+    for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f) Engine::Runtime::Frame(1.0f / 60.0f);
+}
+
+}  // namespace Halvorn::Core::BattleTest
