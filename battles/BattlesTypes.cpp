@@ -4,6 +4,10 @@
 #include "battles/bots/SimpleBotLogic.h"
 #include "battles/buildings/ClientBuildingManagerModule.h"
 #include "battles/debug/ModRuntimeDebugManager.h"
+#include "battles/manager/OfflineBattleEntry.h"
+#include "battles/manager/OfflineGameManager.h"
+#include "battles/modes/OfflineGameInfiniteModeModule.h"
+#include "battles/respawn/RespawnPointModule.h"
 #include "battles/tutorial/TutorialSceneManager.h"
 #include "battles/ui/BattleMainUIModule.h"
 #include "engine/assets/DataAssetRegistration.h"
@@ -17,6 +21,11 @@ void RegisterBattlesTypes() {
     Engine::RegisterComponent<ModRuntimeDebugManager>("ModRuntimeDebugManager");
     Engine::RegisterComponent<BattleMainUIModule>("BattleMainUIModule");
     Engine::RegisterComponent<ClientBuildingManagerModule>("ClientBuildingManagerModule");
+    Engine::RegisterComponent<OfflineGameManager>("OfflineGameManager");
+    Engine::RegisterComponent<OfflineBattleEntry>("OfflineBattleEntry");
+    Engine::RegisterComponent<OfflineGameInfiniteModeModule>("OfflineGameInfiniteModeModule");
+    Engine::RegisterComponent<RespawnPointModule>("RespawnPointModule");
+    RegisterOfflineModes();
     Engine::RegisterDataAsset<SimpleBotLogic>("SimpleBotLogic");
     BotLogicRegistry::Register("SimpleBotLogic", [] { return std::make_shared<SimpleBotLogic>(); });
 }

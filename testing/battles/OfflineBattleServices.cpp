@@ -54,6 +54,9 @@ Services::Services() {
     equipment = root->AddComponent<EquipmentBuffManager>();
     store = root->AddComponent<AchievementManager>();
     settings = root->AddComponent<CommonDataManager>();
+    // The asset queue runs as in the game; with no bundles in the folder every request is answered with
+    // nothing, as a failed bundle is.
+    root->AddComponent<AssetLoader>()->Init();
     AddMap("garage", {});
 }
 

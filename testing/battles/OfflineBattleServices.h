@@ -1,6 +1,6 @@
 // Test helper: the services an offline battle mode talks to (vehicle, map and equipment catalogues, the two
 // stores), started in a temporary game folder and kept across scene loads, plus small built-in maps made of
-// tagged spawn points, so a mode can go from its request to its map and back to the garage headless.
+// tagged spawn points and an asset queue that finds no bundles, so a mode can go from its request to its map and back to the garage headless.
 #pragma once
 
 #include "engine/core/Math.h"
