@@ -27,7 +27,7 @@ struct OfflineGameManagerTest : ::testing::Test {
     void SetUp() override {
         RegisterOfflineModes();
         services.vehicles->vehicleList = {BattleTest::Vehicle("T-26", GameYearEnum::WW2Early)};
-        services.AddMap("Field", {{Engine::Vector3(0.0f)}, {Engine::Vector3(0.0f, 0.0f, 300.0f)}});
+        services.AddMap("Field", {{Engine::Vector3(0.0f)}, {Engine::Vector3(0.0f, 0.0f, 300.0f)}, {}});
         services.Start();
         manager = Entity::Create("OfflineGameManager")->AddComponent<OfflineGameManager>();
         Engine::Runtime::Frame(1.0f / 60.0f);

@@ -1,6 +1,7 @@
 #include "testing/battles/OfflineBattleServices.h"
 
 #include "engine/EngineTypes.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Preferences.h"
@@ -15,6 +16,7 @@
 #include "foundation/stores/AchievementManager.h"
 #include "foundation/stores/CommonDataManager.h"
 #include "foundation/stores/StoreCipherSettings.h"
+#include "vehicles/assembly/TankInitSystem.h"
 #include "vehicles/buffs/EquipmentBuffManager.h"
 
 #include <filesystem>
@@ -90,6 +92,14 @@ void Services::AddMap(const std::string& name, const MapPoints& points) {
         };
         place(points.teamA, "TeamAStartPoint");
         place(points.teamB, "TeamBStartPoint");
+        for (const Engine::Vector3& at : points.parked) {
+            Engine::Entity* root = Engine::Entity::Create("Parked", &scene);
+            root->transform().SetPosition(at);
+            root->AddComponent<TankInitSystem>();
+            Engine::Entity* hull = Engine::Entity::Create("Hull", &root->transform());
+            hull->transform().SetLocalPosition(Engine::Vector3(0.0f, 1.0f, 0.0f));
+            hull->AddComponent<Engine::BoxCollider>()->size = Engine::Vector3(3.0f, 2.0f, 6.0f);
+        }
         return true;
     });
 }

@@ -33,6 +33,8 @@ std::shared_ptr<EquipmentBuffData> Item(const std::string& name, BuffRarity rari
 struct MapPoints {
     std::vector<Engine::Vector3> teamA;
     std::vector<Engine::Vector3> teamB;
+    // Vehicles parked there for good (not assembled; a box of a hull each).
+    std::vector<Engine::Vector3> parked;
 };
 
 class Services {
