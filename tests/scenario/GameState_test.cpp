@@ -1,5 +1,7 @@
 // Every hub of game-wide state the game registers goes back to its program-start value on one reset, as a server
 // hosting its next match in the same process needs; a hub registered without a row here fails, naming it.
+#include "battles/manager/OfflineGameManager.h"
+#include "battles/results/BattleRewardManager.h"
 #include "engine/assets/LoaderPool.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioRecorder.h"
@@ -295,6 +297,13 @@ const std::vector<Row>& Rows() {
              HC::PlayerGameData::playerCamera = Ref<Camera>(Entity::Create("player camera")->AddComponent<Camera>());
          },
          [](Scratch&) { return !HC::PlayerGameData::playerCamera; }},
+        // The offline battles' hubs.
+        {"BattleRewardManager",
+         [](Scratch&) { HC::BattleRewardManager::battleRewardQueue.push_back(nullptr); },
+         [](Scratch&) { return HC::BattleRewardManager::battleRewardQueue.empty(); }},
+        {"OfflineGameManager",
+         [](Scratch&) { HC::OfflineGameManager::runningMode = Ref<Entity>(Entity::Create("a mode")); },
+         [](Scratch&) { return !HC::OfflineGameManager::runningMode.WasSet() && !HC::OfflineGameManager::_Instance.WasSet(); }},
         // Last: other rows run posted work (the advert service starts on the main thread).
         {"Engine::MainThread", [](Scratch& s) { MainThread::Post([&s] { s.postedRan = true; }); },
          [](Scratch& s) {

@@ -1,0 +1,130 @@
+// An endless battle on the staged game, the way a player gets there: the start screen's start button, the
+// garage's battle button, the battle map with both teams of bots, the player's vehicle chosen in the picker, a
+// bot destroyed by the player and its place filled again, the player's vehicle abandoned, the life's result and
+// reward, and the way back to the garage, with no error in the log.
+#include "tests/scenario/GameFixture.h"
+
+#include "battles/manager/OfflineBattleEntry.h"
+#include "battles/manager/OfflineGameManager.h"
+#include "battles/modes/OfflineGameInfiniteModeModule.h"
+#include "battles/respawn/RespawnPointModule.h"
+#include "battles/results/BattleRewardManager.h"
+#include "battles/ui/BattleMainUIModule.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Entity.h"
+#include "engine/ui/Button.h"
+#include "foundation/bundles/AssetBundleManager.h"
+#include "foundation/catalogue/MapDataManager.h"
+#include "foundation/catalogue/VehicleInfoManager.h"
+#include "foundation/startup/StartUp.h"
+#include "foundation/stores/AchievementManager.h"
+#include "vehicles/assembly/TankInitSystem.h"
+#include "vehicles/bots/BotModule.h"
+#include "vehicles/fire/TankFire.h"
+#include "vehicles/player/PlayerState.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Halvorn::Core;
+using Team = TeamManager::Team;
+
+namespace {
+
+// The battle map the garage's button asks for. The shipped button names the endless battle's own map; until
+// that map is in the sample content the test plays on the one battle map that carries both start points.
+constexpr const char* kBattleMap = "Riverside";
+
+struct EndlessBattleTest : TestSupport::GameFixture {
+    static OfflineGameInfiniteModeModule* Mode() {
+        Engine::Entity* e = OfflineGameManager::runningMode.get();
+        return e ? e->GetComponent<OfflineGameInfiniteModeModule>() : nullptr;
+    }
+    // Assembled bots of a team that are still alive.
+    static std::vector<TankInitSystem*> Bots(Team team) {
+        std::vector<TankInitSystem*> out;
+        for (TankInitSystem* v : Engine::Entity::FindObjectsOfType<TankInitSystem>())
+            if (v->ownerTeam == team && v->_InstanceNetType == InstanceNetType::GameNetworkBotOffline &&
+                !v->isDestroyed && dynamic_cast<BotModule*>(v->vehicleComponents.basePlayerState.get()))
+                out.push_back(v);
+        return out;
+    }
+};
+
+TEST_F(EndlessBattleTest, FromTheGarageIntoAnEndlessBattleAndBack) {
+    TestSupport::LogCapture log;
+    OpenFirstScene();
+    ASSERT_TRUE(ReachStartButtons(10.0f));
+    Engine::Ref<StartUp> start(Engine::Entity::FindObjectOfType<StartUp>(true));
+    start->StartUpAction();
+    ASSERT_TRUE(RunUntil([] { return OfflineGameManager::Instance && !AssetBundleManager::isLoadingScene; }, 15.0f));
+    EXPECT_NE(OfflineGameManager::Instance->infiniteModeBotLogic, nullptr) << "the garage names the bots' logic";
+
+    // The garage's battle button.
+    auto* entry = Engine::Entity::FindObjectOfType<OfflineBattleEntry>();
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->startButton);
+    EXPECT_EQ(entry->gameProperty.mapName, "Desert");
+    EXPECT_EQ(entry->gameProperty.TeamANumber, 3);
+    entry->gameProperty.mapName = kBattleMap;
+    entry->gameProperty.TeamANumber = 1;  // one start point a side on this map
+    entry->gameProperty.TeamBNumber = 1;
+    entry->startButton->onClick.Invoke();
+    ASSERT_TRUE(RunUntil([] { return BattleMainUIModule::instance && Mode(); }, 20.0f));
+    OfflineGameInfiniteModeModule* mode = Mode();
+    EXPECT_EQ(MapDataManager::Instance->currentMap->mapName, kBattleMap);
+    ASSERT_TRUE(RunUntil([] { return Bots(Team::red).size() == 1 && Bots(Team::blue).size() == 1; }, 30.0f))
+        << "both teams' bots assembled";
+
+    // The player's vehicle from the picker.
+    BattleMainUIModule* ui = BattleMainUIModule::instance.get();
+    ASSERT_TRUE(static_cast<bool>(ui->onVehicleSelected));
+    ASSERT_FALSE(mode->pickerVehicleList.empty());
+    ui->onVehicleSelected(VehicleInfoManager::Instance->GetVehicleInfo("T-26"), {30, 10, 0});
+    ASSERT_TRUE(RunUntil([mode] {
+        auto* v = dynamic_cast<TankInitSystem*>(mode->playerVehicle.get());
+        return v && v->vehicleComponents.playerState && v->vehicleComponents.mainTankFire();
+    }, 30.0f));
+    auto* player = dynamic_cast<TankInitSystem*>(mode->playerVehicle.get());
+    EXPECT_TRUE(mode->respawnPointModule->isDelaySpawn) << "later bots wait at their point";
+
+    // The player destroys the blue bot; its place is filled again.
+    TankInitSystem* blue = Bots(Team::blue).front();
+    Engine::Ref<TankInitSystem> fallen(blue);
+    BasePlayerState* bot = blue->vehicleComponents.basePlayerState.get();
+    bot->ApplyHitBoxDamage(bot->HP + 1, 0.0f, player->vehicleComponents.mainTankFire(), nullptr);
+    EXPECT_EQ(mode->teamAScore, 1);
+    EXPECT_EQ(mode->currentLife->result.destroyCount, 1);
+    ASSERT_TRUE(RunUntil([&fallen] {
+        auto fresh = Bots(Team::blue);
+        return !fresh.empty() && fresh.front() != fallen.get();
+    }, 30.0f)) << "a new blue bot once the wreck has left the point";
+
+    // The player abandons the vehicle once its spawn protection is over.
+    RunUntil([] { return false; }, 6.0f);
+    const std::size_t stored = AchievementManager::Instance->GetInfiniteBattleResult().size();
+    const std::size_t queued = BattleRewardManager::battleRewardQueue.size();
+    mode->AbandonVehicle();
+    EXPECT_TRUE(player->isDestroyed);
+    ASSERT_EQ(AchievementManager::Instance->GetInfiniteBattleResult().size(), stored + 1);
+    EXPECT_EQ(AchievementManager::Instance->GetInfiniteBattleResult().back().vehicleName, "T-26");
+    EXPECT_EQ(AchievementManager::Instance->GetInfiniteBattleResult().back().destroyCount, 1);
+    ASSERT_EQ(BattleRewardManager::battleRewardQueue.size(), queued + 1);
+    EXPECT_EQ(BattleRewardManager::battleRewardQueue.back()->gold, 1);
+    EXPECT_EQ(mode->teamBScore, 1) << "the player's loss scores for the other side";
+
+    // Leaving through the battle screen's menu brings the garage back.
+    ui->registeredGameModule->ExitBattle();
+    ASSERT_TRUE(RunUntil([] { return !OfflineGameManager::IsModeRunning() && !AssetBundleManager::isLoadingScene &&
+                                      OfflineGameManager::Instance; }, 20.0f));
+    EXPECT_EQ(MapDataManager::Instance->currentMap->mapName, "garage");
+    EXPECT_FALSE(BattleMainUIModule::instance);
+    for (const auto& e : log.entries())
+        if (e.type == Engine::LogType::Error || e.type == Engine::LogType::Exception ||
+            e.type == Engine::LogType::Assert)
+            ADD_FAILURE() << "logged: " << e.message;
+}
+
+}  // namespace
