@@ -5,7 +5,7 @@
 // seconds per wall-clock second), step_ms_min and step_ms_median (wall time of one fixed step), peak_rss_mb
 // (peak resident memory of the process, start-up included), vehicles_at_start and vehicles (bots in the
 // battle when the measured run starts and ends), losses
-// and refills (bots asked for after the start) over the measured run.
+// and refills (bots assembled after the start) over the measured run.
 //
 // Two kinds of bots: "shipped" thinks with the garage's bot logic; "driving" with a plain battle logic that
 // drives toward the other side's start points and fires at the nearest enemy, so the battle fights whatever the
@@ -54,7 +54,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <set>
 #include <thread>
 #include <vector>
 
@@ -236,10 +235,11 @@ void RunEndlessBattle(benchmark::State& state, bool drivingBots) {
         lastLoss = Engine::Time::timeAsDouble();
     });
     const double vehiclesAtStart = static_cast<double>(LiveBots().size());
-    // Bots seen so far; every new one after the start is a refill.
-    std::set<int> seenBots;
-    for (const TankInitSystem* v : Engine::Entity::FindObjectsOfType<TankInitSystem>()) seenBots.insert(v->GetInstanceID());
+    // Every bot assembled after the start is a refill.
     int refills = 0;
+    GameEventManager::onNewVehicleSpawned.Add([&refills](BaseInitSystem* v) {
+        if (v && v->_InstanceNetType == InstanceNetType::GameNetworkBotOffline) ++refills;
+    });
 
     const float step = Engine::Time::fixedDeltaTime();
     std::vector<double> steps;
@@ -258,9 +258,6 @@ void RunEndlessBattle(benchmark::State& state, bool drivingBots) {
         const auto start = std::chrono::steady_clock::now();
         Engine::Runtime::Frame(step);
         steps.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        for (const TankInitSystem* v : Engine::Entity::FindObjectsOfType<TankInitSystem>())
-            if (v->_InstanceNetType == InstanceNetType::GameNetworkBotOffline && seenBots.insert(v->GetInstanceID()).second)
-                ++refills;
     }
     double wall = 0.0;
     for (double s : steps) wall += s;
