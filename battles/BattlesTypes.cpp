@@ -10,8 +10,15 @@
 #include "battles/respawn/RespawnPointModule.h"
 #include "battles/tutorial/TutorialSceneManager.h"
 #include "battles/ui/BattleMainUIModule.h"
+#include "battles/ui/BattleMainUIReferenceModule.h"
 #include "engine/assets/DataAssetRegistration.h"
 #include "engine/scene/ComponentRegistration.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "foundation/touch/Joystick.h"
 #include "vehicles/bots/BotLogic.h"
 
 namespace Halvorn::Core {
@@ -20,6 +27,7 @@ void RegisterBattlesTypes() {
     Engine::RegisterComponent<TutorialSceneManager>("TutorialSceneManager");
     Engine::RegisterComponent<ModRuntimeDebugManager>("ModRuntimeDebugManager");
     Engine::RegisterComponent<BattleMainUIModule>("BattleMainUIModule");
+    Engine::RegisterComponent<BattleMainUIReferenceModule>("BattleMainUIReferenceModule");
     Engine::RegisterComponent<ClientBuildingManagerModule>("ClientBuildingManagerModule");
     Engine::RegisterComponent<OfflineGameManager>("OfflineGameManager");
     Engine::RegisterComponent<OfflineBattleEntry>("OfflineBattleEntry");

@@ -1,7 +1,7 @@
 // Registers the engine's own component types under their names for content.
 #include "engine/EngineTypes.h"
 
-#include "engine/animation/Animator.h"
+#include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
@@ -45,7 +45,7 @@
 namespace Engine {
 
 void RegisterEngineTypes() {
-    RegisterComponent<Animator>("Animator");
+    RegisterAnimationTypes();
     RegisterComponent<Canvas>("Canvas");
     RegisterComponent<CanvasScaler>("CanvasScaler");
     RegisterComponent<RectTransform>("RectTransform");

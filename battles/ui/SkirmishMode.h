@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/serial/Reflect.h"
 
 #include <functional>
 
@@ -26,6 +27,8 @@ struct SkirmishUI {
     Engine::Ref<Engine::Button> ContinueButton;
     Engine::Ref<Engine::Button> ExitButton;
     Engine::Ref<Engine::Button> AbandonVehicle;
+    HALVORN_REFLECT(SkirmishUI, Content, TeamAProgress, TeamBProgress, TeamAScore, TeamBScore, Time, MatchEndContent,
+                    ContinueButton, ExitButton, AbandonVehicle)
 };
 
 class SkirmishMode {
@@ -37,13 +40,16 @@ public:
     float maxTime = 420.0f;
     float timePassed = 0.0f;
 
+    // Sets the match time, shows the panel and the scores 0 and 0.
     void Initialize(float matchTime);
+    // Each bar shows its side's share of all the vehicles destroyed (both empty before the first).
     void UpdateProgress(int teamAScore, int teamBScore);
     // Once a frame, from the battle screen: the clock runs in game time.
     void Updated();
     // Remaining time rounded to the nearest whole second (negative after the clock ran out).
     float timeLeft() const;
-    // Shows the end panel; the callback gets false for Exit, true for Continue.
+    // Shows the end panel; the callback gets false for Exit, true for Continue. Showing it again binds the
+    // buttons to the new callback only.
     void ShowEnd(std::function<void(bool)> onEnd);
     void CloseEnd();
 };

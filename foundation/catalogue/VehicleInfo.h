@@ -92,6 +92,9 @@ struct VehicleTemplate {
         std::string vehicleName;
         int count = 0;
         HALVORN_REFLECT(VehicleData, vehicleName, count)
+        // One entry of a line-up is the same as another when both the name and the count are, so a line-up can
+        // find and take out exactly the entry it was given.
+        bool operator==(const VehicleData&) const = default;
     };
 
     std::vector<VehicleData> vehicleList;

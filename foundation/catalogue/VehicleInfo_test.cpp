@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <set>
@@ -129,6 +130,32 @@ TEST(VehicleInfo, ErasByBitsOrByYear) {
         EXPECT_EQ(multi.BelongsToYear(era), e == 3 || e == 4) << e;
         EXPECT_EQ(single.BelongsToYear(era), e == 3) << e;
     }
+}
+
+// A line-up finds the entry it was handed by value: a same-named entry of another count is another entry.
+TEST(VehicleTemplate, EntriesAreEqualOnlyWhenNameAndCountAre) {
+    using Entry = VehicleTemplate::VehicleData;
+    struct Case {
+        Entry a, b;
+        bool same;
+    } cases[] = {
+        {{"T-26", 2}, {"T-26", 2}, true},
+        {{"T-26", 2}, {"T-26", 3}, false},
+        {{"T-26", 2}, {"BT-7", 2}, false},
+        {{"T-26", 2}, {"t-26", 2}, false},
+        {{}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a.vehicleName + " x" + std::to_string(c.a.count) + " / " + c.b.vehicleName + " x" +
+                     std::to_string(c.b.count));
+        EXPECT_EQ(c.a == c.b, c.same);
+        EXPECT_EQ(c.a != c.b, !c.same);
+    }
+    VehicleTemplate lineUp;
+    lineUp.vehicleList = {{"T-26", 3}, {"T-26", 1}, {"BT-7", 1}};
+    const auto found = std::find(lineUp.vehicleList.begin(), lineUp.vehicleList.end(), Entry{"T-26", 1});
+    ASSERT_NE(found, lineUp.vehicleList.end());
+    EXPECT_EQ(found - lineUp.vehicleList.begin(), 1);
 }
 
 TEST(VehicleInfo, ReadsModJsonWithEveryKey) {

@@ -5,11 +5,13 @@
 
 #include "engine/core/Math.h"
 #include "engine/serial/Reflect.h"
+#include "foundation/stores/EquipmentName.h"
 #include "foundation/stores/InfiniteBattleResult.h"
 #include "foundation/stores/RewardStorage.h"
 
 #include <list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Halvorn::Core {
@@ -31,6 +33,9 @@ struct EquipmentStorageData {
     std::string equipmentName;
     std::string mountedVehicleName = kUndefinedName;
     HALVORN_REFLECT(EquipmentStorageData, equipmentName, mountedVehicleName)
+
+    // Whether this piece is the catalogue item of that buffName (SameEquipmentName).
+    bool IsEquipment(std::string_view buffName) const { return SameEquipmentName(equipmentName, buffName); }
 };
 
 struct VehicleExp {

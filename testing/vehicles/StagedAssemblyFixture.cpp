@@ -52,7 +52,8 @@ void StagedAssemblyFixture::TearDown() {
 }
 
 TankInitSystem* StagedAssemblyFixture::Spawn(const std::string& name, InstanceNetType role, const Engine::Vector3& at,
-                                             TeamManager::Team team, std::vector<int> bulletCounts) {
+                                             TeamManager::Team team, std::vector<int> bulletCounts,
+                                             const std::function<void(TankInitSystem&)>& prepare) {
     auto* v = Engine::Entity::Create("Vehicle")->AddComponent<TankInitSystem>();
     v->VehicleName = name;
     v->_InstanceNetType = role;
@@ -60,6 +61,7 @@ TankInitSystem* StagedAssemblyFixture::Spawn(const std::string& name, InstanceNe
     v->BulletCountList = std::move(bulletCounts);
     if (BaseInitSystem::IsBot(role)) v->thinkLogic = std::make_shared<BotLogic>();
     v->transform().SetPosition(at);
+    if (prepare) prepare(*v);
     v->InitTankInitSystem();
     RunUntilIdle();
     return v;

@@ -8,6 +8,7 @@
 #include "testing/foundation/AssetQueueTestFixture.h"
 #include "vehicles/base/BaseInitSystem.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,12 @@ struct StagedAssemblyFixture : AssetQueueTestFixture {
     void TearDown() override;
 
     // A vehicle as a spawner makes it (an entity "Vehicle" with the role fields set, a plain bot logic for a
-    // bot), assembled from the staged bundles: the queue is run until idle.
+    // bot), assembled from the staged bundles: the queue is run until idle. `prepare` sets further fields (the
+    // equipment, say) as a spawner would before the assembly starts.
     static TankInitSystem* Spawn(const std::string& name, InstanceNetType role, const Engine::Vector3& at,
                                  TeamManager::Team team = TeamManager::Team::blue,
-                                 std::vector<int> bulletCounts = {10, 5, 0});
+                                 std::vector<int> bulletCounts = {10, 5, 0},
+                                 const std::function<void(TankInitSystem&)>& prepare = nullptr);
 };
 
 // The same for the local player's vehicle with its camera and display: the foundation types too, the

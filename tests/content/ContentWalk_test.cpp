@@ -489,7 +489,10 @@ TEST_F(ContentWalkTest, TheFirstRunGiftFindsEachOfItsItemsInTheEquipmentCatalogu
     for (const std::string& path : catalogue) {
         auto item = Engine::Resources::Load<EquipmentBuffData>(path);
         ASSERT_TRUE(item) << path;
-        EXPECT_TRUE(buffNames.insert(item->buffName).second) << "two items are called " << item->buffName;
+        // Names are compared with blanks and '-' alike, so "Tool Box" and "Tool-Box" would be one name.
+        std::string key = item->buffName;
+        std::replace(key.begin(), key.end(), ' ', '-');
+        EXPECT_TRUE(buffNames.insert(key).second) << "two items are called " << item->buffName;
         manager->equipmentBuffDataList.push_back(item);
     }
     for (const char* gift : AchievementManager::DefaultEquipment) {
@@ -498,6 +501,9 @@ TEST_F(ContentWalkTest, TheFirstRunGiftFindsEachOfItsItemsInTheEquipmentCatalogu
                            << "RuntimeSupport's equipment catalogue";
         if (found) {
             EXPECT_TRUE(found->buffImg && found->buffImg->texture) << gift << " has no picture";
+            // The stored piece and the shop's name for the item (its buffName) are the same equipment.
+            EXPECT_TRUE(EquipmentStorageData{gift}.IsEquipment(found->buffName)) << gift;
+            EXPECT_EQ(manager->GetEquipmentByName(found->buffName), found) << gift;
         }
     }
 }

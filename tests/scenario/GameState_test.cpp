@@ -2,6 +2,7 @@
 // hosting its next match in the same process needs; a hub registered without a row here fails, naming it.
 #include "battles/manager/OfflineGameManager.h"
 #include "battles/results/BattleRewardManager.h"
+#include "battles/ui/BattleMainUIModule.h"
 #include "engine/assets/LoaderPool.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioRecorder.h"
@@ -297,7 +298,13 @@ const std::vector<Row>& Rows() {
              HC::PlayerGameData::playerCamera = Ref<Camera>(Entity::Create("player camera")->AddComponent<Camera>());
          },
          [](Scratch&) { return !HC::PlayerGameData::playerCamera; }},
-        // The offline battles' hubs.
+        // The battles' hubs.
+        {"BattleMainUIModule",
+         [](Scratch&) {
+             HC::BattleMainUIModule::instance = Entity::Create("battle screen")->AddComponent<HC::BattleMainUIModule>();
+         },
+         // The next battle makes its own screen, never finds the last one's.
+         [](Scratch&) { return !HC::BattleMainUIModule::instance.WasSet(); }},
         {"BattleRewardManager",
          [](Scratch&) { HC::BattleRewardManager::battleRewardQueue.push_back(nullptr); },
          [](Scratch&) { return HC::BattleRewardManager::battleRewardQueue.empty(); }},

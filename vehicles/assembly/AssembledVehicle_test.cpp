@@ -34,6 +34,8 @@
 #include "vehicles/base/PlayerGameData.h"
 #include "vehicles/bots/BotLogic.h"
 #include "vehicles/bots/BotModule.h"
+#include "vehicles/buffs/BuffData.h"
+#include "vehicles/buffs/BuffManager.h"
 #include "vehicles/camera/PlayerCamera.h"
 #include "vehicles/fire/SPGCamera.h"
 #include "vehicles/fire/TankFire.h"
@@ -257,4 +259,69 @@ TEST_F(AssembledVehicleTest, ABlastAtAnExactDistanceDealsExactlyWhatItsFormulaSa
     he.ApplySplashDamage(nullptr, Vector3(1.0f, 0.0f, 0.0f), point, 0.0f, 0.0f);
     ASSERT_EQ(dealt.size(), 1u) << "one blast per vehicle";
     EXPECT_EQ(dealt[0], 70);
+}
+
+// The battle modes abandon the player's vehicle by dealing it more than its hit points from nobody (the
+// endless battle deals 32767, the historical battle HP + 1). That must end the life whatever protects the
+// vehicle from real hits: the first seconds' spawn protection and a fitted spall liner, which would otherwise
+// cut HP + 1 below the hit points.
+TEST_F(AssembledVehicleTest, AbandonEndsTheLifeThroughSpawnProtectionAndResistanceButRealHitsStayProtected) {
+    auto liner = Engine::Resources::Load<EquipmentBuffData>("Equipment/Spall-Liner");
+    ASSERT_TRUE(liner);
+    ASSERT_GT(liner->DamageResistanceBuffedCoff, 0.0f);
+    TankInitSystem* enemy = Bot("T-26", {0.0f, 1.0f, 80.0f});
+    TankFire* enemyGun = enemy->vehicleComponents.mainTankFire();
+    ASSERT_NE(enemyGun, nullptr);
+
+    enum class Dealt { HitPointsPlusOne, Endless32767, HitPoints };
+    struct Case {
+        const char* what;
+        bool protectedStill;  // inside the first five seconds
+        bool linerFitted;
+        Dealt dealt;
+        bool fromEnemy;  // an enemy shell on an armour box instead of nobody
+        bool destroyed;
+    } cases[] = {
+        {"HP + 1 while protected", true, false, Dealt::HitPointsPlusOne, false, true},
+        {"HP + 1 while protected, liner fitted", true, true, Dealt::HitPointsPlusOne, false, true},
+        {"32767 while protected, liner fitted", true, true, Dealt::Endless32767, false, true},
+        {"HP + 1 after protection, liner fitted", false, true, Dealt::HitPointsPlusOne, false, true},
+        {"exactly HP from nobody while protected (a hard landing)", true, false, Dealt::HitPoints, false, false},
+        {"an enemy shell of HP + 1 while protected", true, true, Dealt::HitPointsPlusOne, true, false},
+    };
+    int x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        x += 20;
+        TankInitSystem* v = AssembledPlayerFixture::Spawn(
+            "T-26", InstanceNetType::GameNetWorkOffline, {static_cast<float>(x), 1.0f, 0.0f}, TeamManager::Team::blue,
+            {10, 5, 0}, [&](TankInitSystem& spawned) {
+                if (c.linerFitted) spawned.equipmentBuffDataList.push_back(liner);
+            });
+        SampleContent::HoldStill(v->vehicleComponents.rigidbody.get());
+        auto* state = v->vehicleComponents.playerState.get();
+        ASSERT_NE(state, nullptr);
+        Run(c.protectedStill ? 1.0f : PlayerState::kGodModeTime + 0.5f);
+        ASSERT_EQ(state->GodMode, c.protectedStill);
+        if (c.linerFitted) {
+            ASSERT_LT(v->vehicleComponents.buffManager->DamageResistanceBuffedCoff, 1.0f);
+        }
+
+        int playerDeaths = 0, vehicleDeaths = 0;
+        GameEventManager::onPlayerVehicleDestroyed.Add([&] { ++playerDeaths; });
+        v->onVehicleDestroyed.Add([&] { ++vehicleDeaths; });
+        const int hp = state->HP;
+        const int damage = c.dealt == Dealt::HitPoints ? hp : c.dealt == Dealt::Endless32767 ? 32767 : hp + 1;
+        if (c.fromEnemy) state->ApplyHitBoxDamage(damage, 0.0f, enemyGun, Box(v, "HB_HullFront"));
+        else state->ApplyHitBoxDamage(damage, 0.0f, nullptr, nullptr);
+
+        EXPECT_EQ(state->isDestroyed, c.destroyed);
+        EXPECT_EQ(playerDeaths, c.destroyed ? 1 : 0);
+        EXPECT_EQ(vehicleDeaths, c.destroyed ? 1 : 0);
+        if (!c.destroyed) {
+            EXPECT_EQ(state->HP, hp) << "protection still holds";
+        }
+        GameEventManager::ResetActions();
+        Engine::DestroyImmediate(v->entity());
+    }
 }

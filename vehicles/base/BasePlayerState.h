@@ -17,7 +17,8 @@ class HitBox;
 
 class BasePlayerState : public Engine::Component {
 public:
-    // (damage, direction): raised by the derived kinds when they take hit points.
+    // (damage, direction): raised by the derived kinds when they take hit points. The vector is the vehicle's
+    // position minus the attacker's (zero without an attacker), the hit direction the player's indicator shows.
     Engine::Event<int, Engine::Vector3> OnDamaged;
     // The vehicle's catalogue name, used in the kill and damage credits sent to the shooter.
     std::string vehicleName;

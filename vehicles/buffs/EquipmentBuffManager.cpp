@@ -1,25 +1,13 @@
 // The equipment catalogue.
 #include "vehicles/buffs/EquipmentBuffManager.h"
 
+#include "foundation/stores/EquipmentName.h"
+
 #include <algorithm>
 
 namespace Halvorn::Core {
 
 EquipmentBuffManager* EquipmentBuffManager::Instance = nullptr;
-
-namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const char x = a[i] == ' ' ? '-' : a[i];
-        const char y = b[i] == ' ' ? '-' : b[i];
-        if (x != y) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 void EquipmentBuffManager::Start() {
     Instance = this;
@@ -38,7 +26,7 @@ void EquipmentBuffManager::OnDestroy() {
 
 std::shared_ptr<EquipmentBuffData> EquipmentBuffManager::GetEquipmentByName(std::string_view name) const {
     for (const auto& item : equipmentBuffDataList)
-        if (item && SameName(item->buffName, name)) return item;
+        if (item && SameEquipmentName(item->buffName, name)) return item;
     return nullptr;
 }
 

@@ -24,8 +24,9 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    // The first item whose buffName matches, or null. Blanks and '-' count as the same character on both
-    // sides, so a stored "Improved Optics" finds "Improved-Optics" and the other way round.
+    // The first item whose buffName matches, or null, by the store's rule (SameEquipmentName): blanks and '-'
+    // count as the same character on both sides, so a stored "Improved Optics" finds "Improved-Optics" and the
+    // other way round.
     std::shared_ptr<EquipmentBuffData> GetEquipmentByName(std::string_view name) const;
 };
 

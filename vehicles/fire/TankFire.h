@@ -10,6 +10,7 @@
 #include "engine/input/InputAction.h"
 #include "vehicles/base/BaseFireSystem.h"
 #include "vehicles/base/BaseInitSystem.h"
+#include "vehicles/base/RTSHideable.h"
 #include "vehicles/fire/ProjectileManager.h"
 #include "vehicles/fire/TankFireParameter.h"
 
@@ -35,7 +36,7 @@ class PlayerCamera;
 class TankInitSystem;
 class TurretController;
 
-class TankFire : public BaseFireSystem {
+class TankFire : public BaseFireSystem, public RTSHideable {
 public:
     // The impact prediction of the gun.
     struct CalibratedData {
@@ -117,8 +118,8 @@ public:
     void NotPierced(int armor) override;
     void Ricochet() override;
     // Fog of war: a hidden gun fires without flash, smoke, sound, recoil push or recoil animation.
-    virtual void OnHide();
-    virtual void OnShow();
+    void OnHide() override;
+    void OnShow() override;
 
     void SetBotMode();
     void Initialize();

@@ -375,10 +375,12 @@ TEST_F(TankFireTest, AHiddenGunFiresAndCountsButPushesAndShowsNothing) {
         SCOPED_TRACE(hidden ? "hidden" : "shown");
         Vehicle v = Build("t-26");
         TankFire& gun = *v.main();
+        // The fog of war sees the gun only as something it hides and shows.
+        RTSHideable& fog = gun;
         auto* body = v.root->GetComponent<Engine::Rigidbody>();
         ASSERT_TRUE(body);
         body->isKinematic = false;
-        if (hidden) gun.OnHide();
+        if (hidden) fog.OnHide();
         gun.nowTime = gun.tankFireParams.ReloadTime;
         const Engine::Vector3 rest = gun.GunDym->transform().localPosition();
         gun.FireActionToClient();
@@ -394,7 +396,7 @@ TEST_F(TankFireTest, AHiddenGunFiresAndCountsButPushesAndShowsNothing) {
             EXPECT_GT(speed, 0.0f);
             EXPECT_GT(travel, 0.0f);
         }
-        gun.OnShow();
+        fog.OnShow();
         EXPECT_TRUE(gun.isPlayVFX);
         Engine::DestroyImmediate(v.root);
         for (Bullet* b : Engine::Entity::FindObjectsOfType<Bullet>()) Engine::DestroyImmediate(b->entity());

@@ -177,13 +177,16 @@ void PlayerState::KillEffect() {
 void PlayerState::ApplyHitBoxDamage(int damage, float angle, BaseFireSystem* attacker, HitBox* box) {
     BasePlayerState::ApplyHitBoxDamage(damage, angle, attacker, box);
     if (isFakeHP || isDestroyed) return;
-    if (GodMode) {
+    // The modes abandon the vehicle by dealing it more than its hit points from nobody (no gun, no armour
+    // box): that always ends the life, so neither the spawn protection nor the equipment's resistance applies.
+    const bool abandon = !attacker && !box && damage > HP;
+    if (GodMode && !abandon) {
         if (box) box->BasePlayerStateGodModeCallBack(attacker);
         return;
     }
     // Equipment resistance is the player's alone; bots take shells at face value.
     float resistance = 1.0f;
-    if (tankInitSystem && tankInitSystem->vehicleComponents.buffManager)
+    if (!abandon && tankInitSystem && tankInitSystem->vehicleComponents.buffManager)
         resistance = tankInitSystem->vehicleComponents.buffManager->DamageResistanceBuffedCoff;
     const int dealt = static_cast<int>(static_cast<float>(damage) * resistance);
 

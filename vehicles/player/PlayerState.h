@@ -150,6 +150,8 @@ public:
 
     // Once, by the assembly, after the parts, camera, armour boxes and identity exist.
     void Initialized();
+    // Shells, rams and falls. More than the hit points from no gun and no armour box is the modes' abandon: it
+    // destroys the vehicle even during the spawn protection and with damage resistance fitted.
     void ApplyHitBoxDamage(int damage, float angle, BaseFireSystem* attacker, HitBox* box) override;
     void OnRicochet(BaseFireSystem* attacker, HitBox* box) override;
     void OnNotBreakDown(BaseFireSystem* attacker, HitBox* box) override;
@@ -191,6 +193,8 @@ public:
     const std::string& LastGameNote() const { return lastGameNote; }
     void UpdateEventMessage(UIEvent bar, const std::string& text);
     void ActiveEventMessage(UIEvent bar, bool shown);
+    // A hit-direction marker for a hit from `direction` (this vehicle's position minus the attacker's, as
+    // OnDamaged carries it and the network game passes it on), not a world position; nothing once destroyed.
     void NotifyIndicator(const Engine::Vector3& direction, bool pierced);
     void UpdateDamageBar(int damage, int destroyed, int blocked);
     void AddCrossHair(int index, const FireSystemConfigure& gun);
@@ -244,5 +248,8 @@ private:
     Engine::Ref<Engine::Text> normalReloadText, sightReloadText, normalFireState, sightFireState;
     Engine::Ref<Engine::Entity> touchLayer, elevationTip, zoomPanel, elevationPanel;
 };
+
+// The local ground vehicle's display widgets, as the battle screens and modes name them.
+using UserUI = PlayerState::UserUI;
 
 }  // namespace Halvorn::Core
