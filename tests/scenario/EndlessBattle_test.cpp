@@ -1,7 +1,7 @@
 // An endless battle on the staged game, the way a player gets there: the start screen's start button, the
-// garage's battle button, the battle map with both teams of bots, the player's vehicle chosen in the picker, a
+// garage's battle button, the battle map with both teams of bots, the player's vehicle joined through the picker, a
 // bot destroyed by the player and its place filled again, the player's vehicle abandoned, the life's result and
-// reward, and the way back to the garage, with no error in the log.
+// reward, the count-down back to the picker, and the menu's way back to the garage, with no error in the log.
 #include "tests/scenario/GameFixture.h"
 
 #include "battles/manager/OfflineBattleEntry.h"
@@ -10,6 +10,10 @@
 #include "battles/respawn/RespawnPointModule.h"
 #include "battles/results/BattleRewardManager.h"
 #include "battles/ui/BattleMainUIModule.h"
+#include "battles/ui/BattleMainUIReferenceModule.h"
+#include "engine/input/Keyboard.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Time.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Entity.h"
 #include "engine/ui/Button.h"
@@ -41,6 +45,15 @@ struct EndlessBattleTest : TestSupport::GameFixture {
     static OfflineGameInfiniteModeModule* Mode() {
         Engine::Entity* e = OfflineGameManager::runningMode.get();
         return e ? e->GetComponent<OfflineGameInfiniteModeModule>() : nullptr;
+    }
+    // Escape opens the battle menu (when it is not open already).
+    static void OpenMenu(BattleMainUIReferenceModule& refs) {
+        if (refs.Menu->activeSelf()) return;
+        Engine::Keyboard::current().FeedKeyDown(Engine::Key::Escape);
+        Engine::Runtime::Frame(1.0f / 60.0f);
+        Engine::Keyboard::current().FeedKeyUp(Engine::Key::Escape);
+        Engine::Runtime::Frame(1.0f / 60.0f);
+        ASSERT_TRUE(refs.Menu->activeSelf());
     }
     // Assembled bots of a team that are still alive.
     static std::vector<TankInitSystem*> Bots(Team team) {
@@ -78,11 +91,16 @@ TEST_F(EndlessBattleTest, FromTheGarageIntoAnEndlessBattleAndBack) {
     ASSERT_TRUE(RunUntil([] { return Bots(Team::red).size() == 1 && Bots(Team::blue).size() == 1; }, 30.0f))
         << "both teams' bots assembled";
 
-    // The player's vehicle from the picker.
+    // The player's vehicle from the picker: the era's cheapest vehicle is picked first; join with its load.
     BattleMainUIModule* ui = BattleMainUIModule::instance.get();
-    ASSERT_TRUE(static_cast<bool>(ui->onVehicleSelected));
+    ASSERT_TRUE(ui->uiReference);
+    BattleMainUIReferenceModule& refs = *ui->uiReference;
+    EXPECT_TRUE(refs.SelectVehiclePanel->activeSelf()) << "the picker is open at the start";
     ASSERT_FALSE(mode->pickerVehicleList.empty());
-    ui->onVehicleSelected(VehicleInfoManager::Instance->GetVehicleInfo("T-26"), {30, 10, 0});
+    EXPECT_EQ(mode->pickerVehicleList.front()->vehicleName, "T-26");
+    ASSERT_TRUE(RunUntil([&refs] { return refs.JoinBattleButton->entity()->activeSelf(); }, 20.0f));
+    refs.JoinBattleButton->Click();
+    EXPECT_FALSE(refs.SelectVehiclePanel->activeSelf()) << "joining closes the picker";
     ASSERT_TRUE(RunUntil([mode] {
         auto* v = dynamic_cast<TankInitSystem*>(mode->playerVehicle.get());
         return v && v->vehicleComponents.playerState && v->vehicleComponents.mainTankFire();
@@ -102,12 +120,13 @@ TEST_F(EndlessBattleTest, FromTheGarageIntoAnEndlessBattleAndBack) {
         return !fresh.empty() && fresh.front() != fallen.get();
     }, 30.0f)) << "a new blue bot once the wreck has left the point";
 
-    // The player abandons the vehicle once its spawn protection is over.
-    RunUntil([] { return false; }, 6.0f);
+    // The player abandons the vehicle through the menu's button, spawn protection or not.
+    OpenMenu(refs);
     const std::size_t stored = AchievementManager::Instance->GetInfiniteBattleResult().size();
     const std::size_t queued = BattleRewardManager::battleRewardQueue.size();
-    mode->AbandonVehicle();
-    EXPECT_TRUE(player->isDestroyed);
+    ASSERT_TRUE(ui->skirmishMode.skirmishUI.AbandonVehicle);
+    ui->skirmishMode.skirmishUI.AbandonVehicle->Click();
+    EXPECT_TRUE(player->vehicleComponents.playerState->isDestroyed);
     ASSERT_EQ(AchievementManager::Instance->GetInfiniteBattleResult().size(), stored + 1);
     EXPECT_EQ(AchievementManager::Instance->GetInfiniteBattleResult().back().vehicleName, "T-26");
     EXPECT_EQ(AchievementManager::Instance->GetInfiniteBattleResult().back().destroyCount, 1);
@@ -115,8 +134,23 @@ TEST_F(EndlessBattleTest, FromTheGarageIntoAnEndlessBattleAndBack) {
     EXPECT_EQ(BattleRewardManager::battleRewardQueue.back()->gold, 1);
     EXPECT_EQ(mode->teamBScore, 1) << "the player's loss scores for the other side";
 
+    // The count-down brings the picker back.
+    ASSERT_TRUE(RunUntil([&refs] { return refs.SelectVehiclePanel->activeSelf(); }, 8.0f));
+
+    // The clock runs out: the end panel stops time until the player goes on.
+    SkirmishMode& clock = ui->skirmishMode;
+    EXPECT_LT(clock.timeLeft(), 900.0f) << "the clock runs";
+    clock.timePassed = clock.maxTime;
+    for (int i = 0; i < 120 && Engine::Time::timeScale() != 0.0f; ++i) Engine::Runtime::Frame(1.0f / 60.0f);
+    EXPECT_EQ(Engine::Time::timeScale(), 0.0f);
+    ASSERT_TRUE(clock.skirmishUI.MatchEndContent->activeSelf());
+    clock.skirmishUI.ContinueButton->Click();
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(clock.skirmishUI.MatchEndContent->activeSelf());
+
     // Leaving through the battle screen's menu brings the garage back.
-    ui->registeredGameModule->ExitBattle();
+    OpenMenu(refs);
+    refs.ExitGame->Click();
     ASSERT_TRUE(RunUntil([] { return !OfflineGameManager::IsModeRunning() && !AssetBundleManager::isLoadingScene &&
                                       OfflineGameManager::Instance; }, 20.0f));
     EXPECT_EQ(MapDataManager::Instance->currentMap->mapName, "garage");
