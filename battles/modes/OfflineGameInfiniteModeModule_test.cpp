@@ -135,11 +135,13 @@ TEST_F(InfiniteModeTest, TheBattleStartsInItsOrderAndFillsBothTeamsWithoutWaitin
     GameDataManager::showEnemyTag = true;
     services.settings->GetBPVehicleList() = {"Panzer II"};
 
+    // The garage's manager goes with the garage; its logic stays with the mode.
+    const std::shared_ptr<BotLogic> garageLogic = manager->infiniteModeBotLogic;
     manager->onInfiniteGameRequest(Battle(2, 3, Team::blue));
     mode = OfflineGameManager::runningMode->GetComponent<OfflineGameInfiniteModeModule>();
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(mode->entity()->name, "OfflineGameInfiniteModeModule");
-    EXPECT_EQ(mode->thinkLogic, manager->infiniteModeBotLogic);
+    EXPECT_EQ(mode->thinkLogic, garageLogic);
     EXPECT_TRUE(GameDataManager::OfflineMode);
     EXPECT_FALSE(GameDataManager::showEnemyTag);
     EXPECT_EQ(GameDataManager::OfflinePlayerTeam, Team::blue);
@@ -175,7 +177,7 @@ TEST_F(InfiniteModeTest, TheBattleStartsInItsOrderAndFillsBothTeamsWithoutWaitin
         EXPECT_TRUE(bot->isForceDispersion);
         EXPECT_FALSE(bot->hasGodMod);
         ASSERT_NE(bot->thinkLogic, nullptr);
-        EXPECT_NE(bot->thinkLogic, manager->infiniteModeBotLogic) << "every bot thinks with its own copy";
+        EXPECT_NE(bot->thinkLogic, garageLogic) << "every bot thinks with its own copy";
         EXPECT_TRUE(NearAny(bot->transform().position(), kField.teamB));
     }
     for (TankInitSystem* bot : red) EXPECT_TRUE(NearAny(bot->transform().position(), kField.teamA));
