@@ -1,13 +1,18 @@
 // Registers the offline battles' component types, so content can name them.
 #include "battles/BattlesTypes.h"
 
+#include "battles/bots/PathData.h"
+#include "battles/bots/PatrolPoint.h"
 #include "battles/bots/SimpleBotLogic.h"
+#include "battles/buildings/Building.h"
 #include "battles/buildings/ClientBuildingManagerModule.h"
+#include "battles/buildings/MasterBuildingManagerModule.h"
 #include "battles/debug/ModRuntimeDebugManager.h"
 #include "battles/manager/OfflineBattleEntry.h"
 #include "battles/manager/OfflineGameManager.h"
 #include "battles/modes/OfflineGameInfiniteModeModule.h"
 #include "battles/respawn/RespawnPointModule.h"
+#include "battles/points/PointFunctions.h"
 #include "battles/tutorial/TutorialSceneManager.h"
 #include "battles/ui/BattleMainUIModule.h"
 #include "battles/ui/BattleMainUIReferenceModule.h"
@@ -34,8 +39,15 @@ void RegisterBattlesTypes() {
     Engine::RegisterComponent<OfflineGameInfiniteModeModule>("OfflineGameInfiniteModeModule");
     Engine::RegisterComponent<RespawnPointModule>("RespawnPointModule");
     RegisterOfflineModes();
+    Engine::RegisterComponent<MasterBuildingManagerModule>("MasterBuildingManagerModule");
+    Engine::RegisterComponent<Building>("Building");
+    Engine::RegisterComponent<BuildingTrigger>("BuildingTrigger");
+    Engine::RegisterComponent<PointFunctions>("PointFunctions");
+    Building::RegisterShellHooks();
     Engine::RegisterDataAsset<SimpleBotLogic>("SimpleBotLogic");
     BotLogicRegistry::Register("SimpleBotLogic", [] { return std::make_shared<SimpleBotLogic>(); });
+    Engine::RegisterComponent<PatrolPoint>("PatrolPoint");
+    Engine::RegisterDataAsset<PathData>("PathData");
 }
 
 }  // namespace Halvorn::Core

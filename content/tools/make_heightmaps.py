@@ -29,8 +29,9 @@ def rect_distance(x, z, r):
     return math.hypot(dx, dz)
 
 
-def write(path, size, shape, flats, edge_margin):
-    """shape(x, z) -> metres above the base; flats: rectangles kept at the base, with a 12 m blend around."""
+def write(path, size, shape, flats, edge_margin, height=HEIGHT):
+    """shape(x, z) -> metres above the base; flats: rectangles kept at the base, with a 12 m blend around.
+    height: the terrain's terrainSize.y (its ground level then lies BASE / 65535 of it above its floor)."""
     half = size / 2.0
     step = size / (RES - 1)
     raw = bytearray()
@@ -40,7 +41,7 @@ def write(path, size, shape, flats, edge_margin):
             x = -half + col * step
             near = min([rect_distance(x, z, r) for r in flats] + [half - max(abs(x), abs(z)) - edge_margin])
             keep = smoothstep(0.0, 12.0, near)
-            h = BASE + round(shape(x, z) * keep / HEIGHT * 65535)
+            h = BASE + round(shape(x, z) * keep / height * 65535)
             h = min(max(h, 0), 65535)
             raw += bytes((h >> 8, h & 255, 0))
     with tempfile.NamedTemporaryFile(suffix=".rgb", delete=False) as f:
@@ -92,11 +93,38 @@ def harbour():
     write("content/halvorn_Data/Resources/Maps/HarbourHeightmap.png", 300.0, bumps(hills), flats, 6.0)
 
 
+# Dunes and rocky hills up to 9 m between the two start rows, the village in the middle and the supply yards;
+# the terrain is 24 m high, so its ground level lies 6.0001 m above its floor. make_desert.py stands the
+# patrol points on this ground.
+DESERT_SIZE = 500.0
+DESERT_HILLS = [(-150, -110, 30, 6.0), (160, -90, 26, 5.0), (-170, 100, 28, 7.0), (150, 120, 32, 9.0),
+                (-70, 140, 22, 4.0), (80, -150, 20, 3.5), (-200, 10, 24, 5.5), (205, 30, 22, 4.5),
+                (90, 70, 18, 3.0), (-95, -55, 16, 2.5), (30, -75, 14, 2.0), (-35, 95, 14, 2.5)]
+DESERT_FLATS = [(0, -200, 80, 14), (0, 200, 80, 14),                   # the two rows of start points
+                (0, 0, 55, 50),                                        # the village
+                (-140, 0, 16, 16), (140, 0, 16, 16)]                   # ammunition and repair yards
+DESERT_EDGE = 8.0
+
+
+def desert_ground(x, z):
+    """Metres above the ground level at (x, z), as the desert's picture has it (to within a sample)."""
+    half = DESERT_SIZE / 2.0
+    near = min([rect_distance(x, z, r) for r in DESERT_FLATS] + [half - max(abs(x), abs(z)) - DESERT_EDGE])
+    return bumps(DESERT_HILLS)(x, z) * smoothstep(0.0, 12.0, near)
+
+
+def desert():
+    write("content/bundles/desert.client/terrain/heightmap.png", DESERT_SIZE, bumps(DESERT_HILLS), DESERT_FLATS,
+          DESERT_EDGE, 24.0)
+
+
 if __name__ == "__main__":
     os.makedirs("content/bundles/provinggrounds.client/terrain", exist_ok=True)
     os.makedirs("content/bundles/riverside.client/terrain", exist_ok=True)
     os.makedirs("content/halvorn_Data/Resources/Maps", exist_ok=True)
+    os.makedirs("content/bundles/desert.client/terrain", exist_ok=True)
     proving_grounds()
     riverside()
     harbour()
+    desert()
     sys.exit(0)

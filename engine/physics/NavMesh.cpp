@@ -24,7 +24,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <map>
 
 namespace Engine {
 
@@ -327,11 +329,18 @@ bool NavMeshImpl::Build(const std::vector<NavMeshBuildSource>& sources, const Na
     return true;
 }
 
+namespace {
+// Tiles of a saved bake, by tile position, while LoadBakedData builds the mesh from them.
+std::map<std::pair<int, int>, std::vector<unsigned char>>* gSavedTiles = nullptr;
+bool AddSavedTile(dtNavMesh& mesh, int tx, int tz);
+}  // namespace
+
 bool NavMeshImpl::BuildTile(int tx, int tz) {
     if (!mesh) return false;
     mesh->removeTile(mesh->getTileRefAt(tx, tz, 0), nullptr, nullptr);
     const std::vector<int>& list = tileTris[static_cast<std::size_t>(tz * tilesX + tx)];
     if (list.empty()) return false;
+    if (gSavedTiles) return AddSavedTile(*mesh, tx, tz);
     rcConfig cfg = base;
     rcVcopy(cfg.bmin, bmin);
     rcVcopy(cfg.bmax, bmax);
@@ -591,6 +600,7 @@ void NavMeshImpl::Update(float dt) {
 // ---- NavMesh ---------------------------------------------------------------------------------------------
 
 bool NavMesh::Bake(const NavMeshBuildSettings& s) { return Nav().Build(SceneSources(s), s); }
+std::vector<NavMeshBuildSource> NavMesh::CollectSceneSources(const NavMeshBuildSettings& s) { return SceneSources(s); }
 bool NavMesh::Bake(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& s) {
     return Nav().Build(sources, s);
 }
@@ -824,6 +834,122 @@ void NavMeshObstacle::OnDisable() {
 
 namespace {
 const GameStateRegistrar kNavMeshState{"Engine::NavMesh", {GameState::kEngineLayer, 0}, &NavMesh::Clear};
+}
+
+}  // namespace Engine
+
+// ---- Saved bakes -------------------------------------------------------------------------------------------
+
+namespace Engine {
+
+namespace {
+
+// "HNAV", then the format, the tile count and each tile's size and bytes, in the machine's byte order (a cache
+// for this machine, not an exchange format).
+constexpr std::uint32_t kSavedMagic = 0x56414e48u;
+constexpr std::uint32_t kSavedVersion = 1;
+
+template <class T>
+void Put(std::vector<std::uint8_t>& out, T v) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
+    out.insert(out.end(), p, p + sizeof(T));
+}
+
+template <class T>
+bool Get(const std::vector<std::uint8_t>& in, std::size_t& at, T& v) {
+    if (in.size() - at < sizeof(T)) return false;
+    std::memcpy(&v, in.data() + at, sizeof(T));
+    at += sizeof(T);
+    return true;
+}
+
+int Align4(std::size_t n) { return static_cast<int>((n + 3) & ~static_cast<std::size_t>(3)); }
+
+// The size Detour lays a tile out in from its header's counts; a tile whose bytes differ is not one.
+bool TileSizeFits(const unsigned char* data, std::size_t size, int& tx, int& tz) {
+    if (size < sizeof(dtMeshHeader)) return false;
+    dtMeshHeader h;
+    std::memcpy(&h, data, sizeof(h));
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
+    if (h.vertCount < 0 || h.polyCount < 0 || h.maxLinkCount < 0 || h.detailMeshCount < 0 || h.detailVertCount < 0 ||
+        h.detailTriCount < 0 || h.bvNodeCount < 0 || h.offMeshConCount < 0 || h.layer != 0)
+        return false;
+    const std::size_t expected =
+        static_cast<std::size_t>(Align4(sizeof(dtMeshHeader))) + Align4(sizeof(float) * 3 * h.vertCount) +
+        Align4(sizeof(dtPoly) * h.polyCount) + Align4(sizeof(dtLink) * h.maxLinkCount) +
+        Align4(sizeof(dtPolyDetail) * h.detailMeshCount) + Align4(sizeof(float) * 3 * h.detailVertCount) +
+        Align4(sizeof(unsigned char) * 4 * h.detailTriCount) + Align4(sizeof(dtBVNode) * h.bvNodeCount) +
+        Align4(sizeof(dtOffMeshConnection) * h.offMeshConCount);
+    tx = h.x;
+    tz = h.y;
+    return expected == size;
+}
+
+bool AddSavedTile(dtNavMesh& mesh, int tx, int tz) {
+    auto it = gSavedTiles->find({tx, tz});
+    if (it == gSavedTiles->end()) return false;
+    const std::vector<unsigned char>& bytes = it->second;
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(bytes.size()), DT_ALLOC_PERM));
+    if (!data) return false;
+    std::memcpy(data, bytes.data(), bytes.size());
+    if (dtStatusFailed(mesh.addTile(data, static_cast<int>(bytes.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+        dtFree(data);
+        return false;
+    }
+    gSavedTiles->erase(it);
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> NavMesh::SaveBakedData() {
+    std::vector<std::uint8_t> out;
+    const NavMeshImpl& n = Nav();
+    if (!n.mesh) return out;
+    const dtNavMesh& mesh = *n.mesh;
+    std::vector<const dtMeshTile*> tiles;
+    for (int z = 0; z < n.tilesZ; ++z)
+        for (int x = 0; x < n.tilesX; ++x)
+            if (const dtMeshTile* t = mesh.getTileAt(x, z, 0); t && t->header && t->data) tiles.push_back(t);
+    Put(out, kSavedMagic);
+    Put(out, kSavedVersion);
+    Put(out, static_cast<std::uint32_t>(tiles.size()));
+    for (const dtMeshTile* t : tiles) {
+        Put(out, static_cast<std::uint32_t>(t->dataSize));
+        out.insert(out.end(), t->data, t->data + t->dataSize);
+    }
+    return out;
+}
+
+bool NavMesh::LoadBakedData(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& s,
+                            const std::vector<std::uint8_t>& data) {
+    std::map<std::pair<int, int>, std::vector<unsigned char>> tiles;
+    std::size_t at = 0;
+    std::uint32_t magic = 0, version = 0, count = 0;
+    bool ok = Get(data, at, magic) && Get(data, at, version) && Get(data, at, count) && magic == kSavedMagic &&
+              version == kSavedVersion;
+    for (std::uint32_t i = 0; ok && i < count; ++i) {
+        std::uint32_t size = 0;
+        int tx = 0, tz = 0;
+        ok = Get(data, at, size) && data.size() - at >= size &&
+             TileSizeFits(data.data() + at, size, tx, tz) && !tiles.count({tx, tz});
+        if (!ok) break;
+        tiles[{tx, tz}].assign(data.data() + at, data.data() + at + size);
+        at += size;
+    }
+    if (!ok || at != data.size()) {
+        Debug::LogError("NavMesh: the saved bake is damaged; it is not used");
+        Nav().Free();
+        return false;
+    }
+    gSavedTiles = &tiles;
+    const bool built = Nav().Build(sources, s);
+    gSavedTiles = nullptr;
+    // Every saved tile found its place in the mesh the sources make.
+    if (built && tiles.empty()) return true;
+    Debug::LogError("NavMesh: the saved bake does not fit this geometry; it is not used");
+    Nav().Free();
+    return false;
 }
 
 }  // namespace Engine

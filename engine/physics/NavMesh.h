@@ -3,6 +3,7 @@
 
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Engine {
@@ -64,6 +65,15 @@ public:
     // query-only, on settings.layerMask). False, with a log line, when nothing walkable came of it.
     static bool Bake(const NavMeshBuildSettings& settings = {});
     static bool Bake(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& settings = {});
+    // What Bake(settings) reads from the open scenes, for a caller that keeps bakes by the geometry they came of.
+    static std::vector<NavMeshBuildSource> CollectSceneSources(const NavMeshBuildSettings& settings = {});
+    // The built mesh's tiles as one block of bytes; empty when nothing is built. Take it right after a bake,
+    // before obstacles carve the mesh.
+    static std::vector<std::uint8_t> SaveBakedData();
+    // The same mesh as Bake(sources, settings) makes, with the tiles taken from SaveBakedData of that bake
+    // instead of baked again. False, with a log line and nothing built, when the data does not fit the sources.
+    static bool LoadBakedData(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& settings,
+                              const std::vector<std::uint8_t>& data);
     // Removes the mesh; agents stop.
     static void Clear();
     static bool IsBuilt();

@@ -324,7 +324,7 @@ TEST_F(PoolBundleTest, ModKindsWinOverTheTemplatesOwn) {
     // The mod's kind first, then the template's own in its order, its "Sparks" refused.
     EXPECT_EQ(names, (std::vector<std::string>{"Sparks", "MuzzleFire_Small", "MuzzleFire_Middle", "MuzzleFire_Large",
                                                "Muzzle_Smoke", "FireSmoke", "Tracer_Small", "Tracer_Large",
-                                               "DestroyEffect", "ShellReload", "ap_critical_hit_small",
+                                               "DestroyEffect", "BuildingDestroy", "ShellReload", "ap_critical_hit_small",
                                                "ap_critical_hit_medium", "ap_critical_hit_huge",
                                                "ap_armor_not_pierce_main", "apcr_ricochet_main"}));
     EXPECT_EQ(PoolManager::caches.front()->spawnRes.lifeTime, 0.5f) << "the mod's kind";

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/bundles/AssetBundleManager.h"
 #include "foundation/catalogue/MapDataManager.h"
+#include "foundation/scene/MapNavMesh.h"
 #include "foundation/scene/SceneAssetPrefab.h"
 #include "foundation/scene/SceneRequestServices.h"
 
@@ -328,6 +329,9 @@ Engine::Routine AssetBundleManager::RequestScene(std::shared_ptr<MapData> mapDat
             co_return;
         }
     }
+
+    // The scene is whole now: the bots' navigation mesh comes from it, before anyone spawns a bot.
+    MapNavMesh::Prepare(*mapData);
 
     if (Engine::Entity* res = Engine::Entity::FindByName("Res"))
         if (SceneRequestServices::combineStaticBatch) SceneRequestServices::combineStaticBatch(*res);

@@ -42,6 +42,7 @@ const BattleMap kMaps[] = {
     {"ProvingGrounds", "provinggrounds.client", "ProvingGrounds", {-110, 0, -75}},
     {"Riverside", "riverside.client", "Riverside", {80, 0, 110}},
     {"Harbour", "", "Harbour_Cooked", {-110, 0, 60}},
+    {"Desert", "desert.client", "Desert", {130, 0, 100}},
 };
 
 struct BattleMapTerrainTest : TestSupport::GameFixture {

@@ -148,7 +148,10 @@ TEST_F(BattleScreenTest, OnABattleMapTheScreenPicksJoinsCountsDownAndLeavesThrou
     ASSERT_TRUE(StepUntil([&] { return !refs.loadingBar->activeSelf(); }, 20.0f));
     EXPECT_TRUE(AssetBundleManager::assetTaskQueue.empty());
     EXPECT_EQ(ui->currentSelectedVehicle, list[0]);
-    ASSERT_TRUE(refs.JoinBattleButton->entity()->activeSelf()) << "the data is in, the vehicle can join";
+    // The curtain waits for the queue only: the last task leaves it when its asset starts decoding, so the data
+    // may arrive a few frames after the curtain lifts on a busy machine.
+    ASSERT_TRUE(StepUntil([&] { return refs.JoinBattleButton->entity()->activeSelf(); }, 20.0f))
+        << "the data is in, the vehicle can join";
 
     // The background camera stands where the map's scene camera does.
     const MapData& map = *MapDataManager::Instance->currentMap;

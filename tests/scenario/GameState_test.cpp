@@ -1,5 +1,6 @@
 // Every hub of game-wide state the game registers goes back to its program-start value on one reset, as a server
 // hosting its next match in the same process needs; a hub registered without a row here fails, naming it.
+#include "battles/bots/SimpleBotLogic.h"
 #include "battles/manager/OfflineGameManager.h"
 #include "battles/results/BattleRewardManager.h"
 #include "battles/ui/BattleMainUIModule.h"
@@ -293,6 +294,8 @@ const std::vector<Row>& Rows() {
          },
          // Found again in the next world, never kept from the last.
          [](Scratch&) { return !HC::BulletSound::listener.WasSet(); }},
+        {"SimpleBotLogic", [](Scratch&) { HC::SimpleBotLogic::warnedNoPatrolPoints = true; },
+         [](Scratch&) { return !HC::SimpleBotLogic::warnedNoPatrolPoints; }},
         {"PlayerGameData",
          [](Scratch&) {
              HC::PlayerGameData::playerCamera = Ref<Camera>(Entity::Create("player camera")->AddComponent<Camera>());

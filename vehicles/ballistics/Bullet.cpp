@@ -177,7 +177,11 @@ bool Bullet::OnHit(const Engine::RaycastHit& hit) {
     }
     if (layer == buildingLayer) {
         Engine::Component* building = ShellTargets::FindBuilding ? ShellTargets::FindBuilding(*hit.collider) : nullptr;
-        if (building && !isFakeBullet) bulletData->OnHitBuilding(building);
+        if (building && !isFakeBullet) {
+            // The gun hears of the damage its shell did to the building, as it does of a vehicle's.
+            const int dealt = bulletData->OnHitBuilding(building);
+            if (dealt > 0 && fireOwner) fireOwner->AddDamage(dealt, building->entity()->name, point);
+        }
         SplashAndGroundEffect(point, forward, angle, distance);
         ImpactEffect(bulletData->bulletVFX->isOverrideHitGround, bulletData->bulletVFX->overrideHitGround,
                      bulletData->bulletVFX->hitGround, point, hit.normal);

@@ -87,6 +87,11 @@ void BotModule::Initialize() {
         vehicle->onVehicleDestroyed.Add([agentRef] {
             if (agentRef) Engine::Destroy(agentRef.get());
         });
+        // A live bot taken off the map (a mode's clean-up, an editor) must not leave its agent standing in the
+        // crowd, where it would block the other bots' paths.
+        vehicle->onGameObjectDestroyed.Add([agentRef] {
+            if (agentRef) Engine::Destroy(agentRef.get());
+        });
         if (vehicle->vehicleTextData) agent->speed = vehicle->PTCParameter().maxSpeed * kAgentSpeedShare;
     }
     thinkData->agent = agent;

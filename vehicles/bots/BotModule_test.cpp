@@ -305,6 +305,16 @@ TEST_F(BotModuleTest, ShownHitPointsOnlyAreNeverTaken) {
     EXPECT_TRUE(enemy.gun->calls.empty());
 }
 
+TEST_F(BotModuleTest, ALiveBotTakenOffTheMapTakesItsAgentWithIt) {
+    BotTest::Bot b = BotTest::MakeBot({});
+    Engine::Ref<Engine::Entity> agentObject(b.module->thinkData->agent->entity());
+    ASSERT_TRUE(agentObject);
+    Engine::Destroy(b.root);
+    Engine::Runtime::Frame(0.02f);
+    Engine::Runtime::Frame(0.02f);
+    EXPECT_FALSE(agentObject) << "the agent of a bot removed alive stays in the crowd";
+}
+
 // ---- Death -------------------------------------------------------------------------------------------------
 
 TEST_F(BotModuleTest, DeathStopsTheGunsAndRaisesTheDestroyedEventsOnce) {
