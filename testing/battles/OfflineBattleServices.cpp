@@ -80,9 +80,17 @@ void Services::AddMap(const std::string& name, const MapPoints& points) {
     map->mapName = name;
     map->buildInfo.isBuiltIn = true;
     map->buildInfo.sceneName = "Test" + name;
-    map->supportModes = {MapData::Mode::InfiniteMode};
+    // The garage is a utility map, as in the content; the others are battle maps, whose navigation mesh is
+    // baked when they are in.
+    map->supportModes = {name == "garage" ? MapData::Mode::Utility : MapData::Mode::InfiniteMode};
     maps->mapDataList.push_back(map);
-    Engine::SceneManager::RegisterScene(map->buildInfo.sceneName, [points](Engine::Scene& scene) {
+    const bool battleMap = name != "garage";
+    Engine::SceneManager::RegisterScene(map->buildInfo.sceneName, [points, battleMap](Engine::Scene& scene) {
+        if (battleMap) {
+            Engine::Entity* ground = Engine::Entity::Create("Ground", &scene);
+            ground->transform().SetPosition(Engine::Vector3(0.0f, -0.5f, 200.0f));
+            ground->AddComponent<Engine::BoxCollider>()->size = Engine::Vector3(600.0f, 1.0f, 600.0f);
+        }
         auto place = [&scene](const std::vector<Engine::Vector3>& at, const char* tag) {
             for (std::size_t i = 0; i < at.size(); ++i) {
                 Engine::Entity* e = Engine::Entity::Create(std::string(tag) + std::to_string(i), &scene);

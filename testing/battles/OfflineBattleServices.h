@@ -52,8 +52,8 @@ public:
     // Lets the services start (one frame) and the progress store settle its first-run gift.
     void Start();
 
-    // A built-in map of that name whose scene holds the given start points (tagged as the modes look for
-    // them), listed in the map catalogue; "garage" gets an empty scene.
+    // A built-in map of that name whose scene holds a flat ground and the given start points (tagged as the
+    // modes look for them), listed in the map catalogue; "garage" gets an empty scene.
     void AddMap(const std::string& name, const MapPoints& points);
     // Steps frames of 1/60 s for that much game time.
     static void Run(float seconds);

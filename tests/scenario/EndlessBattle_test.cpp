@@ -1,7 +1,8 @@
 // An endless battle on the staged game, the way a player gets there: the start screen's start button, the
-// garage's battle button, the battle map with both teams of bots, the player's vehicle joined through the picker, a
-// bot destroyed by the player and its place filled again, the player's vehicle abandoned, the life's result and
-// reward, the count-down back to the picker, and the menu's way back to the garage, with no error in the log.
+// garage's battle button, the battle map with both teams of patrol bots firing at each other, the player's
+// vehicle joined through the picker, a bot destroyed by the player and its place filled again, the player's
+// vehicle abandoned, the life's result and reward, the count-down back to the picker, the clock's end panel, and
+// the menu's way back to the garage, with no error in the log.
 #include "tests/scenario/GameFixture.h"
 
 #include "battles/manager/OfflineBattleEntry.h"
@@ -21,6 +22,7 @@
 #include "foundation/catalogue/MapDataManager.h"
 #include "foundation/catalogue/VehicleInfoManager.h"
 #include "foundation/startup/StartUp.h"
+#include "foundation/state/GameEventManager.h"
 #include "foundation/stores/AchievementManager.h"
 #include "vehicles/assembly/TankInitSystem.h"
 #include "vehicles/bots/BotModule.h"
@@ -37,9 +39,7 @@ using Team = TeamManager::Team;
 
 namespace {
 
-// The battle map the garage's button asks for. The shipped button names the endless battle's own map; until
-// that map is in the sample content the test plays on the one battle map that carries both start points.
-constexpr const char* kBattleMap = "Riverside";
+constexpr int kBotsPerTeam = 3;
 
 struct EndlessBattleTest : TestSupport::GameFixture {
     static OfflineGameInfiniteModeModule* Mode() {
@@ -80,16 +80,31 @@ TEST_F(EndlessBattleTest, FromTheGarageIntoAnEndlessBattleAndBack) {
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(entry->startButton);
     EXPECT_EQ(entry->gameProperty.mapName, "Desert");
-    EXPECT_EQ(entry->gameProperty.TeamANumber, 3);
-    entry->gameProperty.mapName = kBattleMap;
-    entry->gameProperty.TeamANumber = 1;  // one start point a side on this map
-    entry->gameProperty.TeamBNumber = 1;
+    EXPECT_EQ(entry->gameProperty.TeamANumber, kBotsPerTeam);
+    EXPECT_EQ(entry->gameProperty.TeamBNumber, kBotsPerTeam);
     entry->startButton->onClick.Invoke();
-    ASSERT_TRUE(RunUntil([] { return BattleMainUIModule::instance && Mode(); }, 20.0f));
     OfflineGameInfiniteModeModule* mode = Mode();
-    EXPECT_EQ(MapDataManager::Instance->currentMap->mapName, kBattleMap);
-    ASSERT_TRUE(RunUntil([] { return Bots(Team::red).size() == 1 && Bots(Team::blue).size() == 1; }, 30.0f))
-        << "both teams' bots assembled";
+    ASSERT_NE(mode, nullptr);
+
+    // Every shot a bot fires, by side (the battle's start has just cleared the vehicle events).
+    int shotsRed = 0, shotsBlue = 0;
+    GameEventManager::onNewVehicleSpawned.Add([&shotsRed, &shotsBlue](BaseInitSystem* v) {
+        auto* tank = dynamic_cast<TankInitSystem*>(v);
+        if (!tank || tank->_InstanceNetType != InstanceNetType::GameNetworkBotOffline) return;
+        if (TankFire* gun = tank->vehicleComponents.mainTankFire())
+            gun->OnFired.Add([&shotsRed, &shotsBlue, team = tank->ownerTeam] {
+                ++(team == Team::red ? shotsRed : shotsBlue);
+            });
+    });
+    ASSERT_TRUE(RunUntil([] { return BattleMainUIModule::instance && !AssetBundleManager::isLoadingScene; }, 30.0f));
+    EXPECT_EQ(MapDataManager::Instance->currentMap->mapName, "Desert");
+    ASSERT_TRUE(RunUntil([] {
+        return Bots(Team::red).size() == kBotsPerTeam && Bots(Team::blue).size() == kBotsPerTeam;
+    }, 60.0f)) << "both teams' bots assembled";
+
+    // While the player picks, the bots patrol toward each other and fight: both sides fire.
+    EXPECT_TRUE(RunUntil([&shotsRed, &shotsBlue] { return shotsRed > 0 && shotsBlue > 0; }, 180.0f))
+        << "red fired " << shotsRed << ", blue fired " << shotsBlue;
 
     // The player's vehicle from the picker: the era's cheapest vehicle is picked first; join with its load.
     BattleMainUIModule* ui = BattleMainUIModule::instance.get();
@@ -108,17 +123,20 @@ TEST_F(EndlessBattleTest, FromTheGarageIntoAnEndlessBattleAndBack) {
     auto* player = dynamic_cast<TankInitSystem*>(mode->playerVehicle.get());
     EXPECT_TRUE(mode->respawnPointModule->isDelaySpawn) << "later bots wait at their point";
 
+
     // The player destroys the blue bot; its place is filled again.
+    ASSERT_TRUE(RunUntil([] { return !Bots(Team::blue).empty(); }, 10.0f));
     TankInitSystem* blue = Bots(Team::blue).front();
     Engine::Ref<TankInitSystem> fallen(blue);
     BasePlayerState* bot = blue->vehicleComponents.basePlayerState.get();
     bot->ApplyHitBoxDamage(bot->HP + 1, 0.0f, player->vehicleComponents.mainTankFire(), nullptr);
-    EXPECT_EQ(mode->teamAScore, 1);
+    const int scoreA = mode->teamAScore;
+    EXPECT_GE(scoreA, 1);
     EXPECT_EQ(mode->currentLife->result.destroyCount, 1);
     ASSERT_TRUE(RunUntil([&fallen] {
         auto fresh = Bots(Team::blue);
-        return !fresh.empty() && fresh.front() != fallen.get();
-    }, 30.0f)) << "a new blue bot once the wreck has left the point";
+        return fresh.size() == kBotsPerTeam && !fallen;
+    }, 30.0f)) << "the fallen blue bot is replaced";
 
     // The player abandons the vehicle through the menu's button, spawn protection or not.
     OpenMenu(refs);
@@ -132,7 +150,7 @@ TEST_F(EndlessBattleTest, FromTheGarageIntoAnEndlessBattleAndBack) {
     EXPECT_EQ(AchievementManager::Instance->GetInfiniteBattleResult().back().destroyCount, 1);
     ASSERT_EQ(BattleRewardManager::battleRewardQueue.size(), queued + 1);
     EXPECT_EQ(BattleRewardManager::battleRewardQueue.back()->gold, 1);
-    EXPECT_EQ(mode->teamBScore, 1) << "the player's loss scores for the other side";
+    EXPECT_GE(mode->teamBScore, 1) << "the player's loss scores for the other side";
 
     // The count-down brings the picker back.
     ASSERT_TRUE(RunUntil([&refs] { return refs.SelectVehiclePanel->activeSelf(); }, 8.0f));
