@@ -1,16 +1,12 @@
-// Cost of a headless endless battle of 15 bots a side on the sample battle map, refills on: the staged game is
+// Cost of a headless endless battle of 15 bots a side on the sample battle map Desert, refills on: the staged game is
 // started as a player starts it (start screen, garage), the battle is asked for through the garage's offline
 // game manager, the player joins with a vehicle from the picker, and every lost bot is replaced by the mode's
 // own refill. Each iteration is one frame of exactly one fixed step. Counters: sim_s_per_wall_s (simulated
 // seconds per wall-clock second), step_ms_min and step_ms_median (wall time of one fixed step), peak_rss_mb
 // (peak resident memory of the process, start-up included), vehicles_at_start and vehicles (bots in the
-// battle when the measured run starts and ends), losses
-// and refills (bots assembled after the start) over the measured run.
-//
-// Two kinds of bots: "shipped" thinks with the garage's bot logic; "driving" with a plain battle logic that
-// drives toward the other side's start points and fires at the nearest enemy, so the battle fights whatever the
-// shipped logic does yet. When no vehicle has fallen for 5 s a referee destroys the oldest bot, so refills keep
-// coming in both.
+// battle when the measured run starts and ends), losses and refills (bots assembled after the start) over the
+// measured run. The bots think with the garage's patrol bot logic. When no vehicle has fallen for 5 s a referee destroys the
+// oldest bot, so refills keep coming whatever the bots manage.
 #include "apps/game/EngineHooks.h"
 #include "apps/game/GameApp.h"
 #include "battles/manager/OfflineGameManager.h"
@@ -19,10 +15,7 @@
 #include "battles/ui/BattleMainUIModule.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/core/Math.h"
 #include "engine/core/Random.h"
-#include "engine/physics/NavMesh.h"
-#include "engine/physics/NavMeshAgent.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Preferences.h"
@@ -34,16 +27,11 @@
 #include "foundation/catalogue/VehicleInfoManager.h"
 #include "foundation/startup/StartUp.h"
 #include "foundation/state/GameEventManager.h"
-#include "testing/vehicles/BotTestRig.h"
 #include "testing/vehicles/SampleContent.h"
 #include "tests/support/TestSupport.h"
 #include "vehicles/assembly/TankInitSystem.h"
-#include "vehicles/assembly/VehicleComponentsReferenceManager.h"
 #include "vehicles/base/BasePlayerState.h"
-#include "vehicles/bots/BotLogic.h"
 #include "vehicles/bots/BotModule.h"
-#include "vehicles/drive/PlayerTracksController.h"
-#include "vehicles/identity/Identity.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -52,7 +40,6 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -65,60 +52,6 @@ namespace {
 constexpr int kPerTeam = 15;
 constexpr int kSeed = 25015;
 constexpr float kRefereePatience = 5.0f;
-
-// Drive toward the other side's start points; keep the guns on the nearest living enemy, looked at every second.
-class DrivingLogic : public BotLogic {
-public:
-    std::shared_ptr<BotLogic> Clone() const override { return std::make_shared<DrivingLogic>(); }
-    void Initialize(std::shared_ptr<BotThinkData> data) override {
-        BotLogic::Initialize(std::move(data));
-        StuckPrevention();
-        ManageFireCoroutines();
-    }
-    void Think(BotThinkData& data) override {
-        if (Engine::NavMeshAgent* agent = data.agent.get(); agent && !headingSet_ && agent->isOnNavMesh()) {
-            const char* tag = data.team == TeamManager::Team::red ? "TeamBStartPoint" : "TeamAStartPoint";
-            auto points = Engine::Entity::FindAllWithTag(tag);
-            if (!points.empty())
-                headingSet_ = agent->SetDestination(
-                    points[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(points.size())))]
-                        ->transform().position());
-        }
-        Move(data);
-        const float now = Engine::Time::time();
-        if (now < nextLook_) return;
-        nextLook_ = now + 1.0f;
-        Identity* enemy = NearestEnemy(data);
-        if (!enemy || (enemy == target_.get() && (hasFireTask || !FireEvents.empty()))) return;
-        auto* vehicle = enemy->entity()->GetComponentInParent<TankInitSystem>();
-        BasePlayerState* state = vehicle ? vehicle->basePlayerState.get() : nullptr;
-        Engine::Entity* aim = vehicle && vehicle->referenceManager ? vehicle->referenceManager->BotPoint.get() : nullptr;
-        if (!state || !aim) return;
-        target_ = enemy;
-        if (hasFireTask || !FireEvents.empty()) ResetFireEvents();
-        ContinuesAttacking(state, aim, nullptr);
-    }
-
-private:
-    static Identity* NearestEnemy(const BotThinkData& data) {
-        const Engine::Entity* self = data.ptc ? data.ptc->entity() : nullptr;
-        if (!self) return nullptr;
-        Identity* best = nullptr;
-        float bestDistance = std::numeric_limits<float>::max();
-        for (Identity* other : Identity::GlobalTeamList) {
-            if (!other || other->ownerTeam == data.team || !other->IsAlive()) continue;
-            const float d = Engine::Math::Distance(other->transform().position(), self->transform().position());
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = other;
-            }
-        }
-        return best;
-    }
-    bool headingSet_ = false;
-    float nextLook_ = 0.0f;
-    Engine::Ref<Identity> target_;
-};
 
 bool RunUntil(const std::function<bool()>& pred, float seconds) {
     const double end = Engine::Time::timeAsDouble() + seconds;
@@ -152,9 +85,9 @@ double PeakResidentMegabytes() {
 
 // The staged game in a temporary install folder, from its start screen to a running endless battle with every
 // bot and the player's vehicle in.
-bool OpenBattle(const TestSupport::TempDir& install, bool drivingBots, std::string& why) {
+bool OpenBattle(const TestSupport::TempDir& install, std::string& why) {
     const fs::path game = SampleContent::GameDir();
-    if (!fs::exists(game / "packages/provinggrounds.client")) {
+    if (!fs::exists(game / "packages/desert.client")) {
         why = "no staged game in " + game.string() + " (build the default target first)";
         return false;
     }
@@ -182,9 +115,8 @@ bool OpenBattle(const TestSupport::TempDir& install, bool drivingBots, std::stri
         return false;
     }
     OfflineGameManager* manager = OfflineGameManager::Instance.get();
-    if (drivingBots) manager->infiniteModeBotLogic = std::make_shared<DrivingLogic>();
     OfflineGameProperty battle;
-    battle.mapName = "ProvingGrounds";
+    battle.mapName = "Desert";
     battle.TeamANumber = kPerTeam;
     battle.TeamBNumber = kPerTeam;
     battle.gameYearEnum = GameYearEnum::WW2Middle;
@@ -193,8 +125,6 @@ bool OpenBattle(const TestSupport::TempDir& install, bool drivingBots, std::stri
         why = "the battle map never came";
         return false;
     }
-    // Until the map's own bake comes with its load, the bench bakes it as the bot battle bench does.
-    if (!Engine::NavMesh::IsBuilt()) Engine::NavMesh::Bake(BotTest::BattleNavSettings());
     OfflineGameInfiniteModeModule* mode = Mode();
     BattleMainUIModule::instance->onVehicleSelected(VehicleInfoManager::Instance->GetVehicleInfo("M4 Sherman"), {40, 20, 0});
     if (!RunUntil([mode] {
@@ -219,11 +149,11 @@ bool OpenBattle(const TestSupport::TempDir& install, bool drivingBots, std::stri
     return true;
 }
 
-void RunEndlessBattle(benchmark::State& state, bool drivingBots) {
+void RunEndlessBattle(benchmark::State& state) {
     Engine::Debug::SetConsoleEcho(false);
     TestSupport::TempDir install;
     std::string why;
-    if (!OpenBattle(install, drivingBots, why)) {
+    if (!OpenBattle(install, why)) {
         state.SkipWithError(why.c_str());
         Engine::Runtime::Reset();
         return;
@@ -279,11 +209,8 @@ void RunEndlessBattle(benchmark::State& state, bool drivingBots) {
 }
 
 // A minute of battle after every bot is in.
-void BM_EndlessBattle15v15_ShippedBots(benchmark::State& state) { RunEndlessBattle(state, false); }
-BENCHMARK(BM_EndlessBattle15v15_ShippedBots)->Iterations(3000)->Unit(benchmark::kMillisecond);
-
-void BM_EndlessBattle15v15_DrivingBots(benchmark::State& state) { RunEndlessBattle(state, true); }
-BENCHMARK(BM_EndlessBattle15v15_DrivingBots)->Iterations(3000)->Unit(benchmark::kMillisecond);
+void BM_EndlessBattle15v15(benchmark::State& state) { RunEndlessBattle(state); }
+BENCHMARK(BM_EndlessBattle15v15)->Iterations(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
