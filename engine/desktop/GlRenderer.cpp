@@ -9,6 +9,7 @@
 #include "engine/desktop/GlShaders.h"
 #include "engine/physics/Terrain.h"
 #include "engine/physics/TerrainData.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DecalProjector.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -25,6 +26,7 @@
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/glcorearb.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -152,8 +154,17 @@ struct UnlitVertex {
 
 }  // namespace
 
+constexpr int kShadowMapSize = 2048;     // texels a side
+constexpr GLenum kShadowUnit = 7;        // texture unit the lit programs read the shadow map from
+constexpr float kShadowCastersBehind = 150.0f;  // metres up the sun's rays that casters are still caught
+
 struct GlRenderer::Impl {
-    Program mesh, terrain, unlit, sky;
+    Program mesh, terrain, unlit, sky, depth;
+    GLuint shadowFbo = 0, shadowMap = 0;
+    // The shadows of the view being drawn: 0 none, 1 hard, 2 soft.
+    int shadowMode = 0;
+    Matrix4x4 shadowMatrix{1.0f};
+    float shadowDistance = 0.0f, shadowTexel = 0.0f;
     GLuint emptyVao = 0, white = 0;
     GLuint dynVao = 0, dynVbo = 0, dynIbo = 0;
     std::unordered_map<const Mesh*, MeshEntry> meshes;
@@ -174,6 +185,9 @@ struct GlRenderer::Impl {
     TerrainEntry* TerrainFor(const Terrain& t);
     void Common(Program& p, const CameraView& v, const Matrix4x4& viewProj);
     void DrawSky(const CameraView& v, const Matrix4x4& viewProj);
+    // The sun's depth over the part of the view within the shadow distance, when the settings and the light ask
+    // for shadows; sets shadowMode and the matrices the lit programs read.
+    void RenderShadows(const CameraView& v);
     void DrawTerrain(const Terrain& t, const CameraView& v, const Matrix4x4& viewProj);
     // The mesh program's per-draw uniforms (model, normal matrix, colour, lighting, the main texture's tiling) and
     // the main texture on unit 0.
@@ -215,7 +229,9 @@ GlRenderer::Impl::~Impl() {
     GLuint bufs[] = {dynVbo, dynIbo};
     glDeleteBuffers(2, bufs);
     glDeleteTextures(1, &white);
-    for (Program* p : {&mesh, &terrain, &unlit, &sky})
+    glDeleteFramebuffers(1, &shadowFbo);
+    glDeleteTextures(1, &shadowMap);
+    for (Program* p : {&mesh, &terrain, &unlit, &sky, &depth})
         if (p->id) glDeleteProgram(p->id);
 }
 
@@ -512,6 +528,79 @@ void GlRenderer::Impl::Common(Program& p, const CameraView& v, const Matrix4x4& 
     glUniform3f(p["uLightDir"], dir.x, dir.y, dir.z);
     SetRgb(p["uLightColor"], lc);
     SetRgb(p["uAmbient"], v.ambient);
+    glUniform1i(p["uShadows"], shadowMode);
+    glUniform1i(p["uShadowMap"], static_cast<GLint>(kShadowUnit));
+    SetMatrix(p["uShadowMatrix"], shadowMatrix);
+    glUniform1f(p["uShadowDistance"], shadowDistance);
+    glUniform1f(p["uShadowTexel"], shadowTexel);
+}
+
+void GlRenderer::Impl::RenderShadows(const CameraView& v) {
+    shadowMode = 0;
+    const auto quality = QualitySettings::shadows();
+    const float distance = std::min(QualitySettings::shadowDistance(), v.farClip);
+    if (quality == QualitySettings::ShadowQuality::Disable || !v.light || v.light->shadows == Light::Shadows::None ||
+        !(distance > 0.0f) || !shadowFbo)
+        return;
+    // A sphere around the part of the view that gets shadows: the frustum from the camera out to the distance.
+    const Vector3 forward = Math::Normalized(Vector3(v.view[0][2], v.view[1][2], v.view[2][2]));
+    float radius = distance;
+    if (v.camera && !v.camera->orthographic) {
+        const float h = distance * std::tan(glm::radians(v.camera->fieldOfView) * 0.5f);
+        const float aspect = v.pixelRect.height > 0.0f ? v.pixelRect.width / v.pixelRect.height : 1.0f;
+        radius = std::sqrt(0.25f * distance * distance + h * h * (1.0f + aspect * aspect));
+    }
+    const Vector3 centre = v.position + forward * (distance * 0.5f);
+    const Vector3 d = Math::Normalized(v.light->direction());
+    const Vector3 up = std::abs(d.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+    const Matrix4x4 lightView = glm::lookAt(Vector3(0.0f), d, up);
+    // The box moves in whole texels, so shadow edges stay put while the camera moves.
+    const float texel = 2.0f * radius / static_cast<float>(kShadowMapSize);
+    Vector3 c = Vector3(lightView * Vector4(centre, 1.0f));
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    const Matrix4x4 lightProj =
+        glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - radius - kShadowCastersBehind,
+                   -c.z + radius);
+    const Matrix4x4 lightViewProj = lightProj * lightView;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Both faces cast: the game's meshes are not all closed, and a slope-scaled offset keeps the lit side clean.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(depth.id);
+    SetMatrix(depth["uViewProj"], lightViewProj);
+    for (const Terrain* t : v.terrains) {
+        TerrainEntry* e = TerrainFor(*t);
+        if (!e || e->count == 0) continue;
+        SetMatrix(depth["uModel"], Math::TRS(t->GetPosition(), Math::Identity(), Vector3(1.0f)));
+        glBindVertexArray(e->vao);
+        glDrawElements(GL_TRIANGLES, e->count, GL_UNSIGNED_INT, nullptr);
+    }
+    for (const MeshDraw& m : v.opaque) {
+        MeshEntry* e = MeshFor(*m.mesh);
+        if (!e) continue;
+        SetMatrix(depth["uModel"], m.model);
+        glBindVertexArray(e->vao);
+        glDrawElements(GL_TRIANGLES, e->count, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+
+    // Clip space to texture space and depth 0..1.
+    const Matrix4x4 toTexture = glm::translate(Matrix4x4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4x4(1.0f), Vector3(0.5f));
+    shadowMatrix = toTexture * lightViewProj;
+    shadowDistance = distance;
+    shadowTexel = texel;
+    const bool soft = quality == QualitySettings::ShadowQuality::All && v.light->shadows == Light::Shadows::Soft;
+    shadowMode = soft ? 2 : 1;
 }
 
 void GlRenderer::Impl::DrawSky(const CameraView& v, const Matrix4x4& viewProj) {
@@ -747,7 +836,8 @@ bool GlRenderer::Init(std::string& error) {
     if (!Link(g.mesh, GlShaders::kMeshVertex, GlShaders::kMeshFragment, true, error) ||
         !Link(g.terrain, GlShaders::kMeshVertex, GlShaders::kTerrainFragment, true, error) ||
         !Link(g.unlit, GlShaders::kUnlitVertex, GlShaders::kUnlitFragment, true, error) ||
-        !Link(g.sky, GlShaders::kSkyVertex, GlShaders::kSkyFragment, false, error)) {
+        !Link(g.sky, GlShaders::kSkyVertex, GlShaders::kSkyFragment, false, error) ||
+        !Link(g.depth, GlShaders::kDepthVertex, GlShaders::kDepthFragment, false, error)) {
         error = "shader: " + error;
         return false;
     }
@@ -758,6 +848,30 @@ bool GlRenderer::Init(std::string& error) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // The sun's shadow map, compared in the lookup; it stays bound on its own unit for every lit program.
+    glGenTextures(1, &g.shadowMap);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, g.shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glActiveTexture(GL_TEXTURE0);
+    glGenFramebuffers(1, &g.shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, g.shadowMap, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Debug::LogWarning("The graphics driver cannot draw the sun's shadow map: no shadows");
+        glDeleteFramebuffers(1, &g.shadowFbo);
+        g.shadowFbo = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glGenVertexArrays(1, &g.dynVao);
     glGenBuffers(1, &g.dynVbo);
     glGenBuffers(1, &g.dynIbo);
@@ -801,6 +915,8 @@ void GlRenderer::RenderView(const CameraView& v) {
     Impl& g = *impl_;
     TargetEntry* target = v.target ? g.TargetFor(*v.target) : nullptr;
     if (v.target && !target) return;
+    if (v.pixelRect.width < 0.5f || v.pixelRect.height < 0.5f) return;
+    g.RenderShadows(v);
     glBindFramebuffer(GL_FRAMEBUFFER, target ? target->fbo : 0);
     const GLint x = static_cast<GLint>(std::lround(v.pixelRect.x)), y = static_cast<GLint>(std::lround(v.pixelRect.y));
     const GLsizei w = static_cast<GLsizei>(std::lround(v.pixelRect.width)),

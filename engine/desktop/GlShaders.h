@@ -1,4 +1,5 @@
-// GLSL 3.30 sources of the desktop renderer's programs: lit meshes, terrain, unlit lines and particles, sky.
+// GLSL 3.30 sources of the desktop renderer's programs: lit meshes, terrain, unlit lines and particles, sky, the
+// sun's shadow depth.
 #pragma once
 
 namespace Engine::GlShaders {
@@ -12,6 +13,12 @@ uniform vec3 uFogParams;   // density, start, end
 uniform vec3 uLightDir;    // the way the light travels
 uniform vec3 uLightColor;  // colour times intensity, black without a light
 uniform vec3 uAmbient;
+// The sun's shadow map: 0 no shadows, 1 hard, 2 soft (filtered over 3 x 3 texels).
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;     // world to shadow-map texture coordinates and depth
+uniform float uShadowDistance;  // metres from the camera where shadows end
+uniform float uShadowTexel;     // one shadow-map texel, in metres
 
 float FogFactor(float d) {
     if (uFogMode == 1) return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
@@ -20,9 +27,32 @@ float FogFactor(float d) {
     return 1.0;
 }
 vec3 Fogged(vec3 rgb, vec3 world) { return mix(uFogColor, rgb, FogFactor(length(world - uCameraPos))); }
-vec3 Shade(vec3 albedo, vec3 n) {
+// How much of the sunlight reaches the point: 0 in shadow, 1 in the open; shadows fade out over the last tenth
+// of the shadow distance so their end does not show as a line.
+float Sunlit(vec3 world, vec3 n) {
+    if (uShadows == 0) return 1.0;
+    float d = length(world - uCameraPos);
+    if (d >= uShadowDistance) return 1.0;
+    // Looked up a little off the surface, so a face does not shadow itself.
+    vec4 s = uShadowMatrix * vec4(world + normalize(n) * uShadowTexel * 1.5, 1.0);
+    vec3 c = s.xyz / s.w;
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    c.z -= 0.0005;
+    float lit = 0.0;
+    if (uShadows == 1) {
+        lit = texture(uShadowMap, c);
+    } else {
+        vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x) lit += texture(uShadowMap, vec3(c.xy + vec2(x, y) * texel, c.z));
+        lit /= 9.0;
+    }
+    return mix(1.0, lit, clamp((uShadowDistance - d) / (0.1 * uShadowDistance), 0.0, 1.0));
+}
+vec3 Shade(vec3 albedo, vec3 n, vec3 world) {
     float lambert = max(dot(normalize(n), -uLightDir), 0.0);
-    return albedo * (uAmbient + uLightColor * lambert);
+    float sun = lambert > 0.0 ? Sunlit(world, n) : 1.0;
+    return albedo * (uAmbient + uLightColor * lambert * sun);
 }
 )";
 
@@ -71,7 +101,7 @@ void main() {
         t = mix(t, uCamoB.rgb, m.b);
         c.rgb *= t;
     }
-    vec3 rgb = uLit == 1 ? Shade(c.rgb, vNormal) : c.rgb;
+    vec3 rgb = uLit == 1 ? Shade(c.rgb, vNormal, vWorld) : c.rgb;
     fragColor = vec4(Fogged(rgb, vWorld), c.a);
 }
 )";
@@ -95,7 +125,7 @@ void main() {
            + s.g * texture(uLayer1, vUV * uLayerTiles[1]).rgb * uLayerColor[1].rgb
            + s.b * texture(uLayer2, vUV * uLayerTiles[2]).rgb * uLayerColor[2].rgb
            + s.a * texture(uLayer3, vUV * uLayerTiles[3]).rgb * uLayerColor[3].rgb;
-    fragColor = vec4(Fogged(Shade(c / sum, vNormal), vWorld), 1.0);
+    fragColor = vec4(Fogged(Shade(c / sum, vNormal, vWorld), vWorld), 1.0);
 }
 )";
 
@@ -128,6 +158,18 @@ void main() {
     if (uRound == 1) c.a *= smoothstep(1.0, 0.5, length(vUV - vec2(0.5)) * 2.0);
     fragColor = vec4(Fogged(c.rgb, vWorld), c.a);
 }
+)";
+
+// Depth only, from the sun: what casts the shadows.
+inline constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
+inline constexpr const char* kDepthFragment = R"(
+void main() {}
 )";
 
 inline constexpr const char* kSkyVertex = R"(
