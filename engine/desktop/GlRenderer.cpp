@@ -6,6 +6,8 @@
 #include "engine/assets/Material.h"
 #include "engine/assets/Mesh.h"
 #include "engine/core/Log.h"
+#include "engine/desktop/GlPostProcess.h"
+#include "engine/desktop/GlProgram.h"
 #include "engine/desktop/GlShaders.h"
 #include "engine/physics/Terrain.h"
 #include "engine/physics/TerrainData.h"
@@ -37,6 +39,8 @@
 
 namespace Engine {
 
+using namespace GlProgram;
+
 namespace {
 
 constexpr int kSweepEvery = 600;         // frames between sweeps of GPU copies whose sources are gone
@@ -44,64 +48,6 @@ constexpr int kMaxTerrainSide = 513;     // vertices per terrain side; finer hei
 constexpr GLenum kMaxAnisotropy = 0x84FF;  // GL_MAX_TEXTURE_MAX_ANISOTROPY(_EXT)
 constexpr GLenum kTexAnisotropy = 0x84FE;  // GL_TEXTURE_MAX_ANISOTROPY(_EXT)
 
-struct Program {
-    GLuint id = 0;
-    std::unordered_map<std::string, GLint> locations;
-    GLint operator[](const char* name) {
-        auto it = locations.find(name);
-        if (it != locations.end()) return it->second;
-        GLint l = glGetUniformLocation(id, name);
-        locations.emplace(name, l);
-        return l;
-    }
-};
-
-GLuint CompileStage(GLenum kind, const std::string& source, std::string& error) {
-    GLuint s = glCreateShader(kind);
-    const char* text = source.c_str();
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-bool Link(Program& p, const char* vertex, const char* fragment, bool common, std::string& error) {
-    const std::string head = "#version 330 core\n";
-    GLuint v = CompileStage(GL_VERTEX_SHADER, head + vertex, error);
-    if (!v) return false;
-    GLuint f = CompileStage(GL_FRAGMENT_SHADER, head + (common ? GlShaders::kCommon : "") + fragment, error);
-    if (!f) {
-        glDeleteShader(v);
-        return false;
-    }
-    p.id = glCreateProgram();
-    glAttachShader(p.id, v);
-    glAttachShader(p.id, f);
-    glLinkProgram(p.id);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
-        error = log;
-        return false;
-    }
-    return true;
-}
-
-void SetMatrix(GLint loc, const Matrix4x4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, &m[0][0]); }
-void SetColor(GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
-void SetRgb(GLint loc, const Color& c) { glUniform3f(loc, c.r, c.g, c.b); }
 
 struct MeshEntry {
     std::shared_ptr<LiveFlag> live;
@@ -160,6 +106,7 @@ constexpr float kShadowCastersBehind = 150.0f;  // metres up the sun's rays that
 
 struct GlRenderer::Impl {
     Program mesh, terrain, unlit, sky, depth;
+    GlPostProcess post;
     GLuint shadowFbo = 0, shadowMap = 0;
     // The shadows of the view being drawn: 0 none, 1 hard, 2 soft.
     int shadowMode = 0;
@@ -841,6 +788,7 @@ bool GlRenderer::Init(std::string& error) {
         error = "shader: " + error;
         return false;
     }
+    if (!g.post.Init(error)) return false;
     glGenVertexArrays(1, &g.emptyVao);
     glGenTextures(1, &g.white);
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -917,13 +865,16 @@ void GlRenderer::RenderView(const CameraView& v) {
     if (v.target && !target) return;
     if (v.pixelRect.width < 0.5f || v.pixelRect.height < 0.5f) return;
     g.RenderShadows(v);
-    glBindFramebuffer(GL_FRAMEBUFFER, target ? target->fbo : 0);
+    const GLuint destination = target ? target->fbo : 0;
     const GLint x = static_cast<GLint>(std::lround(v.pixelRect.x)), y = static_cast<GLint>(std::lround(v.pixelRect.y));
     const GLsizei w = static_cast<GLsizei>(std::lround(v.pixelRect.width)),
                   h = static_cast<GLsizei>(std::lround(v.pixelRect.height));
     if (w <= 0 || h <= 0) return;
-    glViewport(x, y, w, h);
-    glScissor(x, y, w, h);
+    // A camera with effects draws its scene off screen, at the origin of its own picture.
+    const bool post = GlPostProcess::Wanted(v) && g.post.Begin(v, w, h);
+    if (!post) glBindFramebuffer(GL_FRAMEBUFFER, destination);
+    glViewport(post ? 0 : x, post ? 0 : y, w, h);
+    glScissor(post ? 0 : x, post ? 0 : y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -964,8 +915,10 @@ void GlRenderer::RenderView(const CameraView& v) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
+    if (post) g.post.End(v, destination, x, y, w, h);
 
     if (v.readBack && target) {
+        glBindFramebuffer(GL_FRAMEBUFFER, destination);
         std::vector<std::uint8_t> px(static_cast<std::size_t>(target->width) * target->height * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, target->width, target->height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());

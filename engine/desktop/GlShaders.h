@@ -1,5 +1,5 @@
 // GLSL 3.30 sources of the desktop renderer's programs: lit meshes, terrain, unlit lines and particles, sky, the
-// sun's shadow depth.
+// sun's shadow depth, and the camera effects (bloom, the composite of the others, edge smoothing).
 #pragma once
 
 namespace Engine::GlShaders {
@@ -194,6 +194,161 @@ void main() {
     vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
     vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, pow(d.y, 0.6)) : mix(uHorizon, uGround, pow(-d.y, 0.4));
     fragColor = vec4(c, 1.0);
+}
+)";
+
+// Post-processing: one triangle over the picture.
+inline constexpr const char* kPostVertex = R"(
+out vec2 vUV;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUV = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Bloom's first step: the parts brighter than the threshold, at half size (four texels averaged).
+inline constexpr const char* kBrightFragment = R"(
+in vec2 vUV;
+uniform sampler2D uSource;
+uniform vec2 uTexel;  // of the source
+uniform float uThreshold;
+out vec4 fragColor;
+void main() {
+    vec3 c = 0.25 * (texture(uSource, vUV + uTexel * vec2(-0.5, -0.5)).rgb + texture(uSource, vUV + uTexel * vec2(0.5, -0.5)).rgb +
+                     texture(uSource, vUV + uTexel * vec2(-0.5, 0.5)).rgb + texture(uSource, vUV + uTexel * vec2(0.5, 0.5)).rgb);
+    float b = max(c.r, max(c.g, c.b));
+    fragColor = vec4(c * (max(b - uThreshold, 0.0) / max(b, 1e-4)), 1.0);
+}
+)";
+
+// A 9-tap Gaussian along one axis.
+inline constexpr const char* kBlurFragment = R"(
+in vec2 vUV;
+uniform sampler2D uSource;
+uniform vec2 uStep;  // one texel along the blur's axis
+out vec4 fragColor;
+void main() {
+    const float w[5] = float[](0.227027, 0.1945946, 0.1216216, 0.054054, 0.016216);
+    vec3 c = texture(uSource, vUV).rgb * w[0];
+    for (int i = 1; i < 5; ++i)
+        c += (texture(uSource, vUV + uStep * float(i)).rgb + texture(uSource, vUV - uStep * float(i)).rgb) * w[i];
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+// The camera's effects in one pass, in the order a lens and film would apply them: motion blur, ambient
+// occlusion, bloom, tone mapping of the high dynamic range, colour grading, vignette.
+inline constexpr const char* kCompositeFragment = R"(
+in vec2 vUV;
+uniform sampler2D uScene;
+uniform sampler2D uDepth;
+uniform sampler2D uBloom;
+uniform int uMotionBlur, uOcclusion, uBloomOn, uToneMap, uGrade, uVignette;
+uniform vec2 uTexel;
+uniform mat4 uInvViewProj;   // this frame's clip space to world
+uniform mat4 uPrevViewProj;  // world to last frame's clip space
+uniform vec3 uCameraPos;
+uniform float uProjScale;    // pixels a metre at one metre's distance
+uniform vec3 uVignetteColor;
+uniform vec2 uVignetteCenter;
+uniform vec4 uVignetteShape;  // strength, smoothness, roundness exponent, rounded (0 or 1)
+uniform float uAspect;
+out vec4 fragColor;
+
+vec3 WorldAt(vec2 uv) {
+    vec4 w = uInvViewProj * vec4(uv * 2.0 - 1.0, texture(uDepth, uv).r * 2.0 - 1.0, 1.0);
+    return w.xyz / w.w;
+}
+
+vec3 Blurred(vec2 uv) {
+    float d = texture(uDepth, uv).r;
+    vec4 w = uInvViewProj * vec4(uv * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);
+    vec4 prev = uPrevViewProj * vec4(w.xyz / w.w, 1.0);
+    vec2 before = prev.xy / prev.w * 0.5 + 0.5;
+    // Half a frame's movement, as a shutter open for half the frame would catch it.
+    vec2 v = (uv - before) * 0.5;
+    float len = length(v);
+    if (len > 0.05) v *= 0.05 / len;
+    vec3 c = vec3(0.0);
+    for (int i = 0; i < 8; ++i) c += texture(uScene, uv - v * (float(i) / 7.0)).rgb;
+    return c / 8.0;
+}
+
+// How open the point is: geometry within a metre above its surface (a wall beside the ground, the hull over
+// its tracks) shuts out part of the sky's light.
+float Occlusion(vec2 uv) {
+    vec3 p = WorldAt(uv);
+    vec3 n = normalize(cross(dFdx(p), dFdy(p)));
+    if (dot(n, uCameraPos - p) < 0.0) n = -n;
+    if (texture(uDepth, uv).r >= 1.0) return 1.0;
+    float radius = clamp(0.5 * uProjScale / max(length(uCameraPos - p), 0.1), 2.0, 40.0);
+    float occluded = 0.0;
+    for (int i = 0; i < 12; ++i) {
+        float a = float(i) * 2.39996;
+        float r = radius * (float(i) + 1.0) / 12.0;
+        vec3 v = WorldAt(uv + vec2(cos(a), sin(a)) * r * uTexel) - p;
+        float l = length(v);
+        if (l > 1e-3 && l < 1.0) occluded += max(dot(n, v / l) - 0.1, 0.0) * (1.0 - l);
+    }
+    return clamp(1.0 - 1.2 * occluded / 12.0, 0.0, 1.0);
+}
+
+vec3 Filmic(vec3 x) {
+    // A fitted filmic curve: dark tones keep their contrast, highlights roll off instead of clipping.
+    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
+
+void main() {
+    vec3 c = uMotionBlur == 1 ? Blurred(vUV) : texture(uScene, vUV).rgb;
+    if (uOcclusion == 1) c *= Occlusion(vUV);
+    if (uBloomOn == 1) c += texture(uBloom, vUV).rgb * 1.5;
+    if (uToneMap == 1) c = Filmic(c);
+    c = clamp(c, 0.0, 1.0);
+    if (uGrade == 1) {
+        // The game's look: a touch more contrast and colour, warmer light.
+        c = clamp((c - 0.5) * 1.12 + 0.5, 0.0, 1.0);
+        float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
+        c = clamp(mix(vec3(luma), c, 1.2) * vec3(1.02, 1.0, 0.97), 0.0, 1.0);
+    }
+    if (uVignette == 1) {
+        vec2 d = abs(vUV - uVignetteCenter) * uVignetteShape.x;
+        d.x *= mix(1.0, uAspect, uVignetteShape.w);
+        d = pow(clamp(d, 0.0, 1.0), vec2(uVignetteShape.z));
+        float f = pow(clamp(1.0 - dot(d, d), 0.0, 1.0), max(uVignetteShape.y * 5.0, 1e-3));
+        c *= mix(uVignetteColor, vec3(1.0), f);
+    }
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+// Edge smoothing on the finished picture: where the brightness changes sharply, blend along the edge.
+inline constexpr const char* kFxaaFragment = R"(
+in vec2 vUV;
+uniform sampler2D uSource;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 m = texture(uSource, vUV).rgb;
+    float lm = Luma(m);
+    float nw = Luma(texture(uSource, vUV + vec2(-1.0, 1.0) * uTexel).rgb);
+    float ne = Luma(texture(uSource, vUV + vec2(1.0, 1.0) * uTexel).rgb);
+    float sw = Luma(texture(uSource, vUV + vec2(-1.0, -1.0) * uTexel).rgb);
+    float se = Luma(texture(uSource, vUV + vec2(1.0, -1.0) * uTexel).rgb);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.0312, hi * 0.125)) {
+        fragColor = vec4(m, 1.0);
+        return;
+    }
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 a = 0.5 * (texture(uSource, vUV + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uSource, vUV + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uSource, vUV - dir * 0.5).rgb + texture(uSource, vUV + dir * 0.5).rgb);
+    float lb = Luma(b);
+    fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
 }
 )";
 
