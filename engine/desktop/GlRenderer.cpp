@@ -107,6 +107,17 @@ constexpr float kShadowCastersBehind = 150.0f;  // metres up the sun's rays that
 struct GlRenderer::Impl {
     Program mesh, terrain, unlit, sky, depth;
     GlPostProcess post;
+    // Where the screen's picture is drawn: the window (0), or a canvas of the game's screen size when that is
+    // smaller than the full-screen display, shown stretched over it.
+    GLuint screenFbo = 0, canvasColor = 0, canvasDepth = 0;
+    int canvasW = 0, canvasH = 0, displayW = 0, displayH = 0;
+    void ReleaseCanvas() {
+        if (screenFbo) glDeleteFramebuffers(1, &screenFbo);
+        if (canvasColor) glDeleteTextures(1, &canvasColor);
+        if (canvasDepth) glDeleteRenderbuffers(1, &canvasDepth);
+        screenFbo = canvasColor = canvasDepth = 0;
+        canvasW = canvasH = 0;
+    }
     GLuint shadowFbo = 0, shadowMap = 0;
     // The shadows of the view being drawn: 0 none, 1 hard, 2 soft.
     int shadowMode = 0;
@@ -178,6 +189,7 @@ GlRenderer::Impl::~Impl() {
     glDeleteTextures(1, &white);
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteTextures(1, &shadowMap);
+    ReleaseCanvas();
     for (Program* p : {&mesh, &terrain, &unlit, &sky, &depth})
         if (p->id) glDeleteProgram(p->id);
 }
@@ -357,7 +369,7 @@ TargetEntry* GlRenderer::Impl::TargetFor(RenderTexture& t) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, e.color, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, e.depth);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
     if (!complete) {
         RefuseOnce(&t, "RenderTexture '" + t.name + "': the graphics driver cannot draw into a " + std::to_string(t.width) +
                            " x " + std::to_string(t.height) + " texture");
@@ -850,7 +862,7 @@ void GlRenderer::BeginFrame(int screenWidth, int screenHeight) {
     g.screenW = std::max(1, screenWidth);
     g.screenH = std::max(1, screenHeight);
     if (++g.frames % kSweepEvery == 0) g.Sweep();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.screenFbo);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, g.screenW, g.screenH);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -865,7 +877,7 @@ void GlRenderer::RenderView(const CameraView& v) {
     if (v.target && !target) return;
     if (v.pixelRect.width < 0.5f || v.pixelRect.height < 0.5f) return;
     g.RenderShadows(v);
-    const GLuint destination = target ? target->fbo : 0;
+    const GLuint destination = target ? target->fbo : g.screenFbo;
     const GLint x = static_cast<GLint>(std::lround(v.pixelRect.x)), y = static_cast<GLint>(std::lround(v.pixelRect.y));
     const GLsizei w = static_cast<GLsizei>(std::lround(v.pixelRect.width)),
                   h = static_cast<GLsizei>(std::lround(v.pixelRect.height));
@@ -929,8 +941,54 @@ void GlRenderer::RenderView(const CameraView& v) {
             std::memcpy(v.target->pixels.data() + static_cast<std::size_t>(r) * row,
                         px.data() + static_cast<std::size_t>(target->height - 1 - r) * row, row);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.screenFbo);
     glViewport(0, 0, g.screenW, g.screenH);
+}
+
+void GlRenderer::SetCanvas(int width, int height, int displayWidth, int displayHeight) {
+    Impl& g = *impl_;
+    g.displayW = displayWidth;
+    g.displayH = displayHeight;
+    if (width <= 0 || height <= 0 || (width == displayWidth && height == displayHeight)) {
+        g.ReleaseCanvas();
+        return;
+    }
+    if (g.screenFbo && g.canvasW == width && g.canvasH == height) return;
+    g.ReleaseCanvas();
+    glGenFramebuffers(1, &g.screenFbo);
+    glGenTextures(1, &g.canvasColor);
+    glGenRenderbuffers(1, &g.canvasDepth);
+    glBindTexture(GL_TEXTURE_2D, g.canvasColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindRenderbuffer(GL_RENDERBUFFER, g.canvasDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.screenFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.canvasColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.canvasDepth);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        Debug::LogWarning("The graphics driver cannot draw a " + std::to_string(width) + " x " + std::to_string(height) +
+                          " picture to stretch over the display: drawing at the display's size");
+        g.ReleaseCanvas();
+        return;
+    }
+    g.canvasW = width;
+    g.canvasH = height;
+}
+
+bool GlRenderer::hasCanvas() const { return impl_->screenFbo != 0; }
+
+void GlRenderer::Present() {
+    Impl& g = *impl_;
+    if (!g.screenFbo) return;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.screenFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, g.canvasW, g.canvasH, 0, 0, g.displayW, g.displayH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.screenFbo);
 }
 
 unsigned GlRenderer::TextureName(const Texture* texture) { return texture ? impl_->TextureFor(texture) : 0; }
@@ -939,8 +997,8 @@ bool GlRenderer::ReadScreen(int& width, int& height, std::vector<unsigned char>&
     width = impl_->screenW;
     height = impl_->screenH;
     std::vector<unsigned char> px(static_cast<std::size_t>(width) * height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->screenFbo);
+    glReadBuffer(impl_->screenFbo ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     if (glGetError() != GL_NO_ERROR) return false;
