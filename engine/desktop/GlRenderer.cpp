@@ -64,6 +64,7 @@ struct TextureEntry {
     const void* data = nullptr;
     std::size_t size = 0;
     int width = 0, height = 0, limit = 0;
+    float anisotropy = 1.0f;
 };
 
 struct TargetEntry {
@@ -138,6 +139,12 @@ struct GlRenderer::Impl {
     void Sweep();
     MeshEntry* MeshFor(const Mesh& m);
     GLuint TextureFor(const Texture* t);
+    // Samples a texture takes along a slanted view: forced on by the settings, several; otherwise one, since the
+    // game's textures ask for none of their own.
+    float Anisotropy() const {
+        if (QualitySettings::anisotropicFiltering() != QualitySettings::AnisotropicFiltering::ForceEnable) return 1.0f;
+        return std::max(1.0f, std::min(maxAnisotropy, 16.0f));
+    }
     GLuint TextureOf(const Material& m, const char* property, Vector4& st);
     TargetEntry* TargetFor(RenderTexture& t);
     TerrainEntry* TerrainFor(const Terrain& t);
@@ -286,12 +293,21 @@ GLuint GlRenderer::Impl::TextureFor(const Texture* t) {
         return e ? e->color : white;
     }
     const int limit = QualitySettings::masterTextureLimit();
+    const float aniso = Anisotropy();
     auto [it, fresh] = textures.try_emplace(t);
     TextureEntry& e = it->second;
     if (!fresh && e.live.get() != t->liveFlag().get()) fresh = true;
     if (!fresh && e.data == t->pixels.data() && e.size == t->pixels.size() && e.width == t->width &&
-        e.height == t->height && e.limit == limit)
+        e.height == t->height && e.limit == limit) {
+        if (e.texture && e.anisotropy != aniso) {
+            // The setting changed: the same pixels, filtered anew.
+            glBindTexture(GL_TEXTURE_2D, e.texture);
+            if (maxAnisotropy > 1.0f) glTexParameterf(GL_TEXTURE_2D, kTexAnisotropy, aniso);
+            e.anisotropy = aniso;
+        }
         return e.texture ? e.texture : white;
+    }
+    e.anisotropy = aniso;
     e.live = t->liveFlag();
     e.data = t->pixels.data();
     e.size = t->pixels.size();
@@ -330,8 +346,7 @@ GLuint GlRenderer::Impl::TextureFor(const Texture* t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    if (maxAnisotropy > 1.0f && QualitySettings::anisotropicFiltering() != QualitySettings::AnisotropicFiltering::Disable)
-        glTexParameterf(GL_TEXTURE_2D, kTexAnisotropy, std::min(maxAnisotropy, 8.0f));
+    if (maxAnisotropy > 1.0f) glTexParameterf(GL_TEXTURE_2D, kTexAnisotropy, aniso);
     return e.texture;
 }
 
