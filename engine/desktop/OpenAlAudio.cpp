@@ -15,6 +15,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,7 @@ struct Device {
     EventToken frameHook = 0;
     std::string name;
     bool warnedNoDevice = false;
+    void* render = nullptr;  // alcRenderSamplesSOFT of a loopback device
 };
 
 Device& D() {
@@ -318,18 +320,11 @@ struct OpenAlAudio::Impl {
 OpenAlAudio::OpenAlAudio() : impl_(std::make_unique<Impl>()) {}
 OpenAlAudio::~OpenAlAudio() = default;
 
-bool OpenAlAudio::Open() {
-    Device& d = D();
-    if (d.backend) return true;
-    d.device = alcOpenDevice(nullptr);
-    if (!d.device) {
-        if (!d.warnedNoDevice) {
-            d.warnedNoDevice = true;
-            Debug::Log("No sound device could be opened: the game runs silent");
-        }
-        return false;
-    }
-    d.context = alcCreateContext(d.device, nullptr);
+namespace {
+
+// Makes the device's context current and installs the backend; on failure closes the device again.
+bool Start(Device& d, const ALCint* attributes) {
+    d.context = alcCreateContext(d.device, attributes);
     if (!d.context || !alcMakeContextCurrent(d.context)) {
         if (!d.warnedNoDevice) {
             d.warnedNoDevice = true;
@@ -355,10 +350,46 @@ bool OpenAlAudio::Open() {
     d.backend = std::make_shared<OpenAlAudio>();
     AudioBackend::Set(d.backend);
     d.frameHook = Runtime::onEndFrame().Add([] {
-        if (OpenAlAudio* a = Instance()) a->Update();
+        if (OpenAlAudio* a = OpenAlAudio::Instance()) a->Update();
     });
+    return true;
+}
+
+}  // namespace
+
+bool OpenAlAudio::Open() {
+    Device& d = D();
+    if (d.backend) return true;
+    d.device = alcOpenDevice(nullptr);
+    if (!d.device) {
+        if (!d.warnedNoDevice) {
+            d.warnedNoDevice = true;
+            Debug::Log("No sound device could be opened: the game runs silent");
+        }
+        return false;
+    }
+    if (!Start(d, nullptr)) return false;
     Debug::Log("Sound output on '" + d.name + "'");
     return true;
+}
+
+bool OpenAlAudio::OpenLoopback(int frequency) {
+    Device& d = D();
+    if (d.backend) return false;
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    D().render = reinterpret_cast<void*>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!open || !D().render) return false;
+    d.device = open(nullptr);
+    if (!d.device) return false;
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY, frequency, 0};
+    return Start(d, attributes);
+}
+
+void OpenAlAudio::RenderLoopback(std::int16_t* out, int frames) {
+    Device& d = D();
+    if (!d.backend || !d.render || frames <= 0) return;
+    reinterpret_cast<LPALCRENDERSAMPLESSOFT>(d.render)(d.device, out, frames);
 }
 
 void OpenAlAudio::Close() {
@@ -372,6 +403,7 @@ void OpenAlAudio::Close() {
     alcCloseDevice(d.device);
     d.context = nullptr;
     d.device = nullptr;
+    d.render = nullptr;
     d.name.clear();
 }
 

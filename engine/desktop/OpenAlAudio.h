@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioBackend.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,11 @@ public:
     // Opens the default output device and becomes the audio backend, following every frame from then on. False
     // when no device opens (logged once per run); the silent backend stays.
     static bool Open();
+    // The same backend on a device that mixes only when asked, into memory: no sound card and no clock, for the
+    // benchmarks. False where OpenAL has no such device.
+    static bool OpenLoopback(int frequency);
+    // Mixes the next frames of a loopback device as interleaved 16-bit stereo (2 * frames values).
+    static void RenderLoopback(std::int16_t* out, int frames);
     // Stops every voice, closes the device and puts the headless backend back.
     static void Close();
     static bool isOpen();
