@@ -34,7 +34,9 @@ namespace {
 
 fs::path GameDir() {
     if (const char* env = std::getenv("HALVORN_GAME_DIR")) return env;
-    return fs::path(__FILE__).parent_path().parent_path() / "build/game";
+    // build/bench/<this program> beside build/game.
+    std::error_code ec;
+    return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "game";
 }
 
 // The staged game copied into a temporary install with its own player folder, the window open on it and the
