@@ -559,6 +559,7 @@ void GlRenderer::Impl::RenderShadows(const CameraView& v) {
         glDrawElements(GL_TRIANGLES, e->count, GL_UNSIGNED_INT, nullptr);
     }
     for (const MeshDraw& m : v.opaque) {
+        if (m.renderer && !m.renderer->castShadows) continue;
         MeshEntry* e = MeshFor(*m.mesh);
         if (!e) continue;
         SetMatrix(depth["uModel"], m.model);
@@ -647,6 +648,8 @@ void GlRenderer::Impl::DrawMeshes(const std::vector<MeshDraw>& draws, const Came
         if (!e) continue;
         const Material& m = *d.material;
         SetMeshSurface(d.model, m);
+        // A renderer that takes no shadows is lit as if nothing stood between it and the sun.
+        glUniform1i(mesh["uShadows"], d.renderer && !d.renderer->receiveShadows ? 0 : shadowMode);
         const bool camo = m.GetTexture("_CamoPatternMap") != nullptr;
         glUniform1i(mesh["uCamo"], camo ? 1 : 0);
         if (camo) {

@@ -1,5 +1,6 @@
 // The sun's shadows in the window under a private Xvfb: a plate's shadow darkens the ground where the sun puts it
-// and nothing else changes; shadows follow the quality setting, the light's own choice and the shadow distance.
+// and nothing else changes; shadows follow the quality setting, the light's own choice, what each renderer casts and
+// takes, and the shadow distance.
 // Skipped, with the reason, where no Xvfb program is installed.
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/render/QualitySettings.h"
@@ -63,13 +64,14 @@ TEST_F(GlShadowsTest, TheShadowDarkensTheGroundWhereTheSunPutsItAndNothingElse) 
     EXPECT_EQ(outside, 0) << "pixels changed outside the shadow";
 }
 
-TEST_F(GlShadowsTest, ShadowsFollowTheSettingTheLightAndTheDistance) {
+TEST_F(GlShadowsTest, ShadowsFollowTheSettingTheLightTheRenderersAndTheDistance) {
     struct Case {
         const char* why;
         QualitySettings::ShadowQuality quality;
         Light::Shadows light;
         float distance;
         bool shadowed;
+        bool plateCasts = true, groundTakes = true;
     } cases[] = {
         {"shadows on, soft", QualitySettings::ShadowQuality::All, Light::Shadows::Soft, 30.0f, true},
         {"hard only", QualitySettings::ShadowQuality::HardOnly, Light::Shadows::Soft, 100.0f, true},
@@ -78,6 +80,10 @@ TEST_F(GlShadowsTest, ShadowsFollowTheSettingTheLightAndTheDistance) {
         {"a light that casts none", QualitySettings::ShadowQuality::All, Light::Shadows::None, 100.0f, false},
         {"the ground lies 12 m away, beyond a 10 m shadow distance", QualitySettings::ShadowQuality::All,
          Light::Shadows::Soft, 10.0f, false},
+        {"a plate that casts none", QualitySettings::ShadowQuality::All, Light::Shadows::Soft, 50.0f, false, false,
+         true},
+        {"ground that takes none", QualitySettings::ShadowQuality::All, Light::Shadows::Soft, 50.0f, false, true,
+         false},
     };
     const int cx = (SunlitScene::kShadow[0] + SunlitScene::kShadow[1]) / 2, cy = SunlitScene::kH / 2;
     for (const auto& c : cases) {
@@ -85,6 +91,8 @@ TEST_F(GlShadowsTest, ShadowsFollowTheSettingTheLightAndTheDistance) {
         QualitySettings::SetShadows(c.quality);
         QualitySettings::SetShadowDistance(c.distance);
         scene.sun->shadows = c.light;
+        scene.plate->GetComponent<MeshRenderer>()->castShadows = c.plateCasts;
+        scene.ground->GetComponent<MeshRenderer>()->receiveShadows = c.groundTakes;
         auto shot = TestSupport::WindowShot();
         ASSERT_TRUE(shot);
         const Rgb shadow = At(*shot, cx, cy), open = At(*shot, SunlitScene::kOpenX, SunlitScene::kOpenY);

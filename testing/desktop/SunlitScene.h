@@ -20,6 +20,7 @@ struct SunlitScene {
     Engine::Camera* camera = nullptr;
     Engine::Light* sun = nullptr;
     Engine::Entity* plate = nullptr;
+    Engine::Entity* ground = nullptr;
 
     // Pixels of a 320 x 240 window: about 17 px a metre on the ground.
     static constexpr int kW = 320, kH = 240;
@@ -51,7 +52,7 @@ struct SunlitScene {
         sun = light->AddComponent<Light>();
         sun->shadows = Light::Shadows::Soft;
 
-        Entity* ground = Entity::Create("Ground");
+        ground = Entity::Create("Ground");
         ground->transform().SetPosition({0, -0.5f, 0});
         ground->AddComponent<MeshFilter>()->mesh = Mesh::Box(Vector3(60.0f, 1.0f, 60.0f));
         ground->AddComponent<MeshRenderer>()->SetSharedMaterial(Lit(Color(0.5f, 0.5f, 0.5f)));
