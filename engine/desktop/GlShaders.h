@@ -294,16 +294,18 @@ float Occlusion(vec2 uv) {
     return clamp(1.0 - 1.2 * occluded / 12.0, 0.0, 1.0);
 }
 
-vec3 Filmic(vec3 x) {
-    // A fitted filmic curve: dark tones keep their contrast, highlights roll off instead of clipping.
-    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+vec3 ToneMapped(vec3 x) {
+    // Tones up to the knee stay as they are; brighter ones roll off towards white instead of clipping.
+    const float knee = 0.8;
+    vec3 over = max(x - knee, 0.0);
+    return min(x, vec3(knee)) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
 }
 
 void main() {
     vec3 c = uMotionBlur == 1 ? Blurred(vUV) : texture(uScene, vUV).rgb;
     if (uOcclusion == 1) c *= Occlusion(vUV);
     if (uBloomOn == 1) c += texture(uBloom, vUV).rgb * 1.5;
-    if (uToneMap == 1) c = Filmic(c);
+    if (uToneMap == 1) c = ToneMapped(c);
     c = clamp(c, 0.0, 1.0);
     if (uGrade == 1) {
         // The game's look: a touch more contrast and colour, warmer light.
