@@ -551,13 +551,8 @@ void GlRenderer::Impl::RenderShadows(const CameraView& v) {
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(depth.id);
     SetMatrix(depth["uViewProj"], lightViewProj);
-    for (const Terrain* t : v.terrains) {
-        TerrainEntry* e = TerrainFor(*t);
-        if (!e || e->count == 0) continue;
-        SetMatrix(depth["uModel"], Math::TRS(t->GetPosition(), Math::Identity(), Vector3(1.0f)));
-        glBindVertexArray(e->vao);
-        glDrawElements(GL_TRIANGLES, e->count, GL_UNSIGNED_INT, nullptr);
-    }
+    // Terrains take shadows but cast none: a whole height field in the sun's depth costs more than the rest of the
+    // frame on a software renderer, and vehicles, buildings and props are the shadows a player reads.
     for (const MeshDraw& m : v.opaque) {
         if (m.renderer && !m.renderer->castShadows) continue;
         MeshEntry* e = MeshFor(*m.mesh);
