@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/NetworkGuard.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/Runtime.h"
 
 #define ASIO_STANDALONE 1
 #include <asio.hpp>
@@ -247,7 +248,18 @@ bool SyncListBase::WriteChanges(NetWriter& w) const {
 
 NetworkManager::NetworkManager() : io_(std::make_unique<Io>()) {}
 
-NetworkManager::~NetworkManager() { Shutdown(); }
+NetworkManager::~NetworkManager() {
+    PollEveryFrame(false);
+    Shutdown();
+}
+
+void NetworkManager::PollEveryFrame(bool on) {
+    if (on && !frameToken_) frameToken_ = Runtime::onBeginFrame().Add([this] { Poll(); });
+    if (!on && frameToken_) {
+        Runtime::onBeginFrame().Remove(frameToken_);
+        frameToken_ = 0;
+    }
+}
 
 bool NetworkManager::StartServer() {
     if (serverActive_) return true;

@@ -101,6 +101,8 @@ public:
 
     // Reads every socket, runs handlers, sends updates and keep-alives, drops silent peers.
     void Poll();
+    // Polls at the start of every frame of the game loop, until switched off or destroyed.
+    void PollEveryFrame(bool on);
 
     bool isServerActive() const { return serverActive_; }
     bool isClientActive() const { return clientActive_; }
@@ -201,6 +203,7 @@ private:
     std::map<std::uint32_t, NetworkIdentity*> clientObjects_;  // client copies (a host's client uses the server's)
     std::chrono::steady_clock::time_point lastSync_;
     std::uint64_t bytesSent_ = 0;
+    std::uint64_t frameToken_ = 0;
 };
 
 }  // namespace Engine::Net

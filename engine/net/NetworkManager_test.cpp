@@ -372,3 +372,25 @@ TEST_F(NetworkManagerTest, AddressesOutsideLoopbackAreRefusedWhileTestsRun) {
 
 }  // namespace
 }  // namespace Engine::Net
+
+namespace Engine::Net {
+namespace {
+
+TEST_F(NetworkManagerTest, TheFrameLoopPollsOnTheMainThread) {
+    ASSERT_TRUE(host.StartHost());
+    host.PollEveryFrame(true);
+    Recorder& c = AddClient();
+    c.PollEveryFrame(true);
+    ASSERT_TRUE(c.StartClient());
+    for (int i = 0; i < 3000 && !c.isClientConnected(); ++i) {
+        Runtime::RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(c.isClientConnected());
+    EXPECT_TRUE(host.Saw("server connect 1"));
+    c.PollEveryFrame(false);
+    host.PollEveryFrame(false);
+}
+
+}  // namespace
+}  // namespace Engine::Net
