@@ -159,3 +159,37 @@ TEST(NetMessages, CallArgumentsAndListItems) {
 
 }  // namespace
 }  // namespace Halvorn::Core::MultiPlayer
+
+#include "multiplayer/net/NetPlayerState.h"
+
+namespace Halvorn::Core::MultiPlayer {
+namespace {
+
+TEST(NetPlayerState, VariablesTravelInBitOrderBehindTheMask) {
+    NetPlayerSyncState s;
+    EXPECT_EQ(s.fields.allBits(), 0x3FFFu);
+    s.syncHP = 80;
+    NetWriter w;
+    s.fields.Write(w, false, 0x100);
+    EXPECT_EQ(w.bytes(), (Bytes{0xF1, 0x10, 0xA0})) << "mask 0x100 packed, then 80 zig-zagged";
+
+    s.syncCamo = {"a", "b", "c"};
+    s.strvState = true;
+    s.syncNickName = "n";
+    NetWriter d;
+    s.fields.Write(d, false, 0x1000 | 0x2000 | 0x200);  // mask 12800: 249, then 12800 - 2288 high byte first
+    EXPECT_EQ(d.bytes(), Cat({{0xF9, 0x29, 0x10}, Str("n"), Str("a"), Str("b"), Str("c"), {1}}));
+
+    NetWriter full;
+    s.fields.Write(full, true, 0);
+    NetPlayerSyncState back;
+    NetReader r(full.bytes());
+    EXPECT_EQ(back.fields.Read(r, true), 0x3FFFu);
+    EXPECT_TRUE(r.ok() && r.AtEnd());
+    EXPECT_EQ(back.syncHP, 80);
+    EXPECT_EQ(back.syncCamo, s.syncCamo);
+    EXPECT_TRUE(back.strvState);
+}
+
+}  // namespace
+}  // namespace Halvorn::Core::MultiPlayer
