@@ -444,7 +444,7 @@ void NetworkManager::Shutdown() {
     for (auto& l : io_->accepted) l->Close();
     io_->accepted.clear();
     io_->Run();
-    closed_.clear();
+    // Closed connections stay until the end of Poll: a handler may have shut the manager down under them.
 }
 
 std::vector<NetworkConnection*> NetworkManager::connections() const {
@@ -608,7 +608,7 @@ void NetworkManager::Receive(NetworkConnection& c, std::span<const std::uint8_t>
     Frame f;
     while (!c.closing_ && c.decoder_.Next(f)) {
         Dispatch(c, f);
-        if (!c.isServerSide_ && !clientConn_) return;  // the client went away inside a handler
+        if (!c.isServerSide_ && clientConn_.get() != &c) return;  // the client went away inside a handler
     }
     if (!c.closing_ && c.decoder_.failed()) Drop(c, c.decoder_.error(), kErrorFrame);
 }

@@ -394,3 +394,38 @@ TEST_F(NetworkManagerTest, TheFrameLoopPollsOnTheMainThread) {
 
 }  // namespace
 }  // namespace Engine::Net
+
+namespace Engine::Net {
+namespace {
+
+// Leaving from inside a handler (a "match over" message, a kick) must not pull the connection from under the
+// frames still queued behind it.
+TEST_F(NetworkManagerTest, AHandlerMayShutTheManagerDown) {
+    ASSERT_TRUE(host.StartHost());
+    Recorder& c = Connected();
+    int handled = 0;
+    c.RegisterClientHandler(kEcho, [&](NetworkMessage&) {
+        ++handled;
+        c.Shutdown();
+    });
+    host.RegisterServerHandler(kEcho, [&](NetworkMessage& m) {
+        ++handled;
+        host.Shutdown();
+    });
+    Text t;
+    t.text = "bye";
+    for (int i = 0; i < 3; ++i) host.ServerSendTo(1, kEcho, t);
+    ASSERT_TRUE(Pump([&] { return !c.isClientActive(); }));
+    EXPECT_EQ(handled, 1) << "frames behind the shutdown are not handled";
+    EXPECT_EQ(c.events.back(), "client disconnect");
+    for (int i = 0; i < 3; ++i) host.ClientSend(kEcho, t);
+    ASSERT_TRUE(Pump([&] { return !host.isServerActive(); }));
+    EXPECT_EQ(handled, 2);
+    for (int i = 0; i < 50; ++i) {  // a while more, over the closed connections
+        host.Poll();
+        c.Poll();
+    }
+}
+
+}  // namespace
+}  // namespace Engine::Net
