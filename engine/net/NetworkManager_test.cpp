@@ -429,3 +429,31 @@ TEST_F(NetworkManagerTest, AHandlerMayShutTheManagerDown) {
 
 }  // namespace
 }  // namespace Engine::Net
+
+namespace Engine::Net {
+namespace {
+
+TEST_F(NetworkManagerTest, ATextTooLongIsNotSentAndThePlayerObjectCanBeTakenOff) {
+    ASSERT_TRUE(host.StartHost());
+    Recorder& c = Connected();
+    c.ClientReady();
+    ASSERT_TRUE(Pump([&] { return c.isClientReady(); }));
+    Text t;
+    t.text = std::string(kMaxStringBytes, 'a');
+    EXPECT_FALSE(c.ClientSend(kEcho, t));
+    EXPECT_TRUE(log.Contains("not sent: a text of 32768 bytes or more cannot be written"));
+
+    Entity* e = host.Instantiate("Tank", {}, Math::Identity());
+    const int id = c.clientConnection()->connectionId;
+    ASSERT_TRUE(host.AddPlayerForConnection(id, e));
+    const std::uint32_t netId = e->GetComponent<NetworkIdentity>()->netId();
+    ASSERT_TRUE(Pump([&] { return TankOf(c, netId) != nullptr; }));
+    EXPECT_EQ(host.FindConnection(id)->playerObject, e->GetComponent<NetworkIdentity>());
+    host.DestroyPlayerForConnection(id);
+    EXPECT_EQ(host.FindConnection(id)->playerObject, nullptr);
+    EXPECT_TRUE(Pump([&] { return c.FindObject(netId) == nullptr; }));
+    EXPECT_TRUE(c.isClientConnected());
+}
+
+}  // namespace
+}  // namespace Engine::Net
