@@ -31,6 +31,7 @@ struct NetworkConnection::Link {
     virtual ~Link() = default;
     virtual void Write(std::vector<std::uint8_t> bytes) = 0;
     virtual void Close() = 0;
+    virtual void StartReading() {}
     std::deque<std::vector<std::uint8_t>> inbox;  // received, not yet read on the main thread
     bool open = true;
     bool lost = false;  // the other end went away or the socket failed
@@ -44,11 +45,17 @@ struct TcpLink : NetworkConnection::Link, std::enable_shared_from_this<TcpLink> 
     asio::ip::tcp::socket socket;
     std::deque<std::vector<std::uint8_t>> queue;
     bool writing = false;
-    std::array<std::uint8_t, 16384> buf{};
+    std::array<std::uint8_t, 65536> buf{};
+    bool reading = false;
 
-    void StartReading() {
+    // One read at a time, asked again only once the main thread has taken what came: a peer that floods the
+    // socket cannot keep a poll busy or pile up memory.
+    void StartReading() override {
+        if (reading || !open || lost) return;
+        reading = true;
         auto self = shared_from_this();
         socket.async_read_some(asio::buffer(buf), [self](const asio::error_code& ec, std::size_t n) {
+            self->reading = false;
             if (!self->open) return;
             if (ec) {
                 self->lost = true;
@@ -56,7 +63,6 @@ struct TcpLink : NetworkConnection::Link, std::enable_shared_from_this<TcpLink> 
                 return;
             }
             self->inbox.emplace_back(self->buf.begin(), self->buf.begin() + static_cast<std::ptrdiff_t>(n));
-            self->StartReading();
         });
     }
     void Write(std::vector<std::uint8_t> bytes) override {
@@ -540,6 +546,7 @@ void NetworkManager::Poll() {
             Receive(*c, bytes);
         }
         if (c->closing_) continue;
+        c->link_->StartReading();
         if (c->link_->lost) {
             if (!c->link_->error.empty()) OnServerError(*c, kErrorSocket);
             Debug::Log("Network: connection " + std::to_string(c->connectionId) + " (" + c->address + ") closed");
@@ -562,6 +569,7 @@ void NetworkManager::Poll() {
             c.link_->inbox.pop_front();
             Receive(c, bytes);
         }
+        if (clientConn_) clientConn_->link_->StartReading();
         if (clientConn_ && (clientConn_->link_->lost || clientConn_->closing_)) {
             Debug::Log("Network: the connection to " + clientConn_->address + " is closed");
             ClientLost();
