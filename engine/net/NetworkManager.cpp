@@ -219,8 +219,15 @@ bool NetworkBehaviour::SendCommand(const std::string& name, const NetWriter& arg
     }
     const int index = IndexOf(*id, this);
     if (id->isServer()) {
+        // The host's own client sends from the server's instance: the body runs here, if that client owns it.
+        NetworkConnection* local = m->isHost() ? m->FindConnection(0) : nullptr;
+        if (!local) {
+            Debug::LogWarning("Network: command " + name + " not sent: no client of this peer owns object " +
+                              std::to_string(id->netId()));
+            return false;
+        }
         NetReader r(args.bytes());
-        return m->RunCommand(nullptr, *id, *this, index, name, r);
+        return m->RunCommand(local, *id, *this, index, name, r);
     }
     if (!id->hasAuthority()) {
         Debug::LogWarning("Network: command " + name + " not sent: this peer does not own object " +

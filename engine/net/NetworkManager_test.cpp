@@ -267,6 +267,8 @@ TEST_F(NetworkManagerTest, CommandsOnlyFromTheOwnerAndRemoteCallsNeverOnTheServe
     ASSERT_TRUE(Pump([&] { return log.Contains("CmdFire on object " + std::to_string(netId) + " refused"); }));
     EXPECT_EQ(server->commands, (std::vector<int>{2}));
     theirs->Fire(6);  // refused before it leaves
+    server->Fire(7);  // the host's own client does not own it either
+    EXPECT_EQ(server->commands, (std::vector<int>{2}));
     EXPECT_TRUE(other.isClientConnected());
 
     server->OnFired(3);
