@@ -68,7 +68,7 @@ bool NetworkDiscovery::StartAsServer() {
         return false;
     }
     asio::error_code ec;
-    const auto addr = asio::ip::make_address(settings.listenAddress, ec);
+    const auto addr = asio::ip::make_address(settings.listenAddress == "localhost" ? std::string("127.0.0.1") : settings.listenAddress, ec);
     if (ec || settings.broadcastPort < 0 || settings.broadcastPort > 65535) {
         Debug::LogError("Network discovery: " + settings.listenAddress + ":" + std::to_string(settings.broadcastPort) +
                         " is not an address to listen on");

@@ -286,7 +286,7 @@ bool NetworkManager::StartServer() {
         return false;
     }
     asio::error_code ec;
-    const auto addr = asio::ip::make_address(bind, ec);
+    const auto addr = asio::ip::make_address(bind == "localhost" ? std::string("127.0.0.1") : bind, ec);
     if (ec) {
         Debug::LogError("Network: the server's listen address " + bind + " is not an address");
         return false;

@@ -370,6 +370,8 @@ TEST_F(NetworkManagerTest, AddressesOutsideLoopbackAreRefusedWhileTestsRun) {
     c.settings.networkAddress = "192.168.43.1";
     EXPECT_FALSE(c.StartClient());
     EXPECT_TRUE(log.Contains("loopback only"));
+    host.settings.serverBindAddress = "localhost";
+    EXPECT_TRUE(host.StartHost()) << "the loopback name is a loopback address";
 }
 
 }  // namespace
