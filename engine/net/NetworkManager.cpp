@@ -562,7 +562,7 @@ void NetworkManager::Poll() {
         }
         if (!c->handshaken_ && Seconds(now - c->opened_) > settings.handshakeTimeout) {
             Drop(*c, "no handshake within " + std::to_string(settings.handshakeTimeout) + " s", kErrorTimeout);
-        } else if (Seconds(now - c->lastReceived_) > settings.idleTimeout) {
+        } else if (!c->isLocal && Seconds(now - c->lastReceived_) > settings.idleTimeout) {
             Drop(*c, "silent for " + std::to_string(settings.idleTimeout) + " s", kErrorTimeout);
         } else if (c->handshaken_ && Seconds(now - c->lastSent_) > settings.keepAliveInterval) {
             c->SendBytes(kMsgPing, {});
@@ -584,7 +584,7 @@ void NetworkManager::Poll() {
             if (!c.handshaken_ && Seconds(now - c.opened_) > settings.handshakeTimeout) {
                 Debug::LogWarning("Network: " + c.address + " did not answer the handshake");
                 ClientLost();
-            } else if (Seconds(now - c.lastReceived_) > settings.idleTimeout) {
+            } else if (!c.isLocal && Seconds(now - c.lastReceived_) > settings.idleTimeout) {
                 Debug::LogWarning("Network: " + c.address + " silent for " + std::to_string(settings.idleTimeout) + " s");
                 ClientLost();
             } else if (c.handshaken_ && Seconds(now - c.lastSent_) > settings.keepAliveInterval) {

@@ -461,3 +461,25 @@ TEST_F(NetworkManagerTest, ATextTooLongIsNotSentAndThePlayerObjectCanBeTakenOff)
 
 }  // namespace
 }  // namespace Engine::Net
+
+namespace Engine::Net {
+namespace {
+
+// A frame that takes long (a map load) silences every link at once; the host's own in-process client is never
+// timed out for it, only remote peers are.
+TEST_F(NetworkManagerTest, TheHostsOwnClientIsNeverTimedOut) {
+    host.settings.idleTimeout = 0.1f;
+    host.settings.keepAliveInterval = 10.0f;
+    ASSERT_TRUE(host.StartHost());
+    Recorder& c = Connected();
+    c.settings.keepAliveInterval = 10.0f;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(Pump([&] { return host.liveConnectionCount() == 1; }));
+    EXPECT_TRUE(host.isClientConnected());
+    EXPECT_TRUE(host.Saw("server connect 0"));
+    EXPECT_FALSE(host.Saw("server disconnect 0"));
+    EXPECT_TRUE(host.Saw("server disconnect 1"));
+}
+
+}  // namespace
+}  // namespace Engine::Net
