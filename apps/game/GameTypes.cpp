@@ -3,6 +3,7 @@
 
 #include "battles/BattlesTypes.h"
 #include "engine/EngineTypes.h"
+#include "garage/GarageTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "multiplayer/MultiplayerTypes.h"
 #include "vehicles/VehiclesTypes.h"
@@ -14,6 +15,7 @@ void RegisterGameTypes() {
     Core::RegisterFoundationTypes();
     Core::RegisterVehiclesTypes();
     Core::RegisterBattlesTypes();
+    Core::RegisterGarageTypes();
     Core::MultiPlayer::RegisterMultiplayerTypes();
 }
 
