@@ -9,6 +9,10 @@
 #include "battles/buildings/ClientBuildingManagerModule.h"
 #include "battles/buildings/MasterBuildingManagerModule.h"
 #include "battles/debug/ModRuntimeDebugManager.h"
+#include "battles/manager/OfflineBattleEntry.h"
+#include "battles/manager/OfflineGameManager.h"
+#include "battles/modes/OfflineGameInfiniteModeModule.h"
+#include "battles/respawn/RespawnPointModule.h"
 #include "battles/points/PointFunctions.h"
 #include "battles/tutorial/TutorialSceneManager.h"
 #include "battles/ui/BattleMainUIModule.h"
@@ -31,6 +35,11 @@ void RegisterBattlesTypes() {
     Engine::RegisterComponent<BattleMainUIModule>("BattleMainUIModule");
     Engine::RegisterComponent<BattleMainUIReferenceModule>("BattleMainUIReferenceModule");
     Engine::RegisterComponent<ClientBuildingManagerModule>("ClientBuildingManagerModule");
+    Engine::RegisterComponent<OfflineGameManager>("OfflineGameManager");
+    Engine::RegisterComponent<OfflineBattleEntry>("OfflineBattleEntry");
+    Engine::RegisterComponent<OfflineGameInfiniteModeModule>("OfflineGameInfiniteModeModule");
+    Engine::RegisterComponent<RespawnPointModule>("RespawnPointModule");
+    RegisterOfflineModes();
     Engine::RegisterComponent<MasterBuildingManagerModule>("MasterBuildingManagerModule");
     Engine::RegisterComponent<Building>("Building");
     Engine::RegisterComponent<BuildingTrigger>("BuildingTrigger");

@@ -11,6 +11,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/StringUtil.h"
 #include "engine/input/Keyboard.h"
+#include "engine/platform/Preferences.h"
+#include "engine/scene/Time.h"
+#include "engine/services/AdvertService.h"
 #include "engine/scene/Entity.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -30,7 +33,10 @@
 #include "vehicles/ballistics/BulletVFX.h"
 #include "vehicles/state/VehiclesStateLayer.h"
 
+#include <charconv>
+#include <limits>
 #include <string>
+#include <system_error>
 #include <utility>
 
 namespace Halvorn::Core {
@@ -86,7 +92,16 @@ void BattleMainUIModule::RemoveInstance() {
 }
 
 void BattleMainUIModule::OnDestroy() {
+    // A screen that goes while its coin offer holds the battle still must not leave the next scene frozen.
+    if (pausedForOffer_) Engine::Time::SetTimeScale(1.0f);
+    pausedForOffer_ = false;
     if (mainUIObject) Engine::Destroy(mainUIObject.get());
+}
+
+bool BattleMainUIModule::IsMultiplayer() const {
+    if (!registeredGameModule) return false;
+    if (registeredObject_.WasSet() && !registeredObject_) return false;  // the mode is gone
+    return registeredGameModule->isMultiplayer();
 }
 
 void BattleMainUIModule::Build() {
@@ -106,6 +121,16 @@ void BattleMainUIModule::Build() {
         return;
     }
     Engine::Ref<BattleMainUIModule> self(this);
+
+    // The picker's coin offer.
+    if (ref->CancelADBtn)
+        ref->CancelADBtn->onClick.Add([self] {
+            if (self) self->CloseCoinOffer();
+        });
+    if (ref->PlayADBtn)
+        ref->PlayADBtn->onClick.Add([self] {
+            if (self) self->PlayCoinAdvert();
+        });
 
     // The picker.
     onToggleSelectVehicleUIObject = [self](bool show) {
@@ -250,7 +275,51 @@ void BattleMainUIModule::ToggleSelectVehicle(bool show) {
     if (uiReference && uiReference->SelectVehiclePanel) uiReference->SelectVehiclePanel->SetActive(show);
     UpdateEco(true);
     ToggleCamera(show);
-    if (show) ++adTryPopTimer;
+    if (show) {
+        // Never on the first opening of a battle; from the second on whenever a video is ready.
+        if (adTryPopTimer > 0 && Engine::AdvertService::IsReady(kCoinPlacement)) ShowCoinOffer();
+        ++adTryPopTimer;
+    } else {
+        // The offer goes with the picker: a battle joined past it would otherwise stay paused.
+        CloseCoinOffer();
+    }
+}
+
+// ---- Coin offer --------------------------------------------------------------------------------------------
+
+void BattleMainUIModule::ShowCoinOffer() {
+    BattleMainUIReferenceModule* ref = uiReference.get();
+    if (!ref || !ref->ADBar) return;
+    ref->ADBar->SetActive(true);
+    if (ref->ADText)
+        ref->ADText->text = FormatText(uGUI_Localsize::GetContent("ADReward{0}Coin"), {"150,000.00"});
+    // An offline battle waits for the player's answer; a network battle goes on for everybody else.
+    if (!IsMultiplayer() && !pausedForOffer_) {
+        Engine::Time::SetTimeScale(0.0f);
+        pausedForOffer_ = true;
+    }
+}
+
+void BattleMainUIModule::CloseCoinOffer() {
+    if (pausedForOffer_) Engine::Time::SetTimeScale(1.0f);
+    pausedForOffer_ = false;
+    if (uiReference && uiReference->ADBar) uiReference->ADBar->SetActive(false);
+}
+
+void BattleMainUIModule::PlayCoinAdvert() {
+    if (advertShowing_ || !Engine::AdvertService::IsReady(kCoinPlacement)) return;
+    advertShowing_ = true;
+    Engine::Ref<BattleMainUIModule> self(this);
+    Engine::AdvertService::Show(kCoinPlacement, [self](Engine::AdvertService::ShowResult result) {
+        if (self) self->advertShowing_ = false;
+        // Only a video watched to the end pays; a skipped or failed one leaves the offer open.
+        if (result != Engine::AdvertService::ShowResult::Finished) return;
+        // The coins are the player's once the video is watched, even if the battle was left meanwhile.
+        if (AchievementManager::Instance) AchievementManager::Instance->EarnEco({kAdvertCoins, 0});
+        if (!self) return;
+        self->CloseCoinOffer();
+        self->UpdateEco(true);
+    });
 }
 
 void BattleMainUIModule::FillVehicleList(const std::vector<std::shared_ptr<VehicleInfo>>& list) {
@@ -288,7 +357,7 @@ void BattleMainUIModule::OnSelectNewVehicle(std::shared_ptr<VehicleInfo> vehicle
         VehicleInfoManager::Instance ? VehicleInfoManager::Instance->GetVehicleInfo(vehicle->vehicleName) : nullptr;
     if (!entry) entry = vehicle;
     if (ref->VehicleRankText) ref->VehicleRankText->text = std::to_string(entry->rank);
-    const bool multiplayer = registeredGameModule && registeredGameModule->isMultiplayer();
+    const bool multiplayer = IsMultiplayer();
     if (ref->VehicleRepairCostText)
         ref->VehicleRepairCostText->text = FormatText(
             "{0}: {1}", {uGUI_Localsize::GetContent("RepairCost"), std::to_string(entry->GetRepairCost(multiplayer))});
@@ -326,6 +395,67 @@ std::vector<int> BattleMainUIModule::DefaultAmmunitionCounts(const VehicleTextDa
     return counts;
 }
 
+std::string BattleMainUIModule::AmmunitionKey(const std::string& vehicleName, std::size_t slot) {
+    return vehicleName + std::to_string(slot);
+}
+
+std::optional<int> BattleMainUIModule::ParseAmmunitionCount(const std::string& text) {
+    int value = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+') ++first;  // "+5" is a count as much as "5"
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (first == last || error != std::errc() || end != last) return std::nullopt;
+    return value;
+}
+
+int BattleMainUIModule::StoredAmmunitionCount(const std::string& vehicleName, std::size_t slot, int fallback) {
+    const std::string key = AmmunitionKey(vehicleName, slot);
+    if (!Engine::Preferences::HasKey(key)) return fallback;
+    // The preferences keep typed values: an int answers the same whatever the default, anything else does not.
+    std::optional<int> stored;
+    if (const int value = Engine::Preferences::GetInt(key, 0); value == Engine::Preferences::GetInt(key, 1))
+        stored = value;
+    else
+        stored = ParseAmmunitionCount(Engine::Preferences::GetString(key, "x"));
+    if (stored && *stored >= 0) return *stored;
+    Engine::Debug::LogWarning("BattleMainUIModule: the stored ammunition count \"" + key +
+                              "\" is not a count of shells and is ignored");
+    return fallback;
+}
+
+const char* BattleMainUIModule::AmmunitionProblem(const std::string& text) {
+    const std::optional<int> count = ParseAmmunitionCount(text);
+    if (!count) return "AmmunitionCountNotNumber";
+    if (*count < 0) return "AmmunitionCountNegative";
+    return nullptr;
+}
+
+void BattleMainUIModule::OnAmmunitionCountChanged(Engine::Entity* row, const std::string& vehicleName, std::size_t slot,
+                                                  const std::string& text) {
+    const char* problem = AmmunitionProblem(text);
+    // The row says what keeps it from joining, and keeps saying it until the count is fixed.
+    if (Engine::Entity* reason = row->Find("CountInvalid")) {
+        if (auto* label = reason->GetComponent<Engine::Text>())
+            label->text = problem ? uGUI_Localsize::GetContent(problem) : std::string();
+        reason->SetActive(problem != nullptr);
+    }
+    // Only a count the vehicle could join with is remembered.
+    if (problem || vehicleName.empty()) return;
+    Engine::Preferences::SetInt(AmmunitionKey(vehicleName, slot), *ParseAmmunitionCount(text));
+}
+
+void BattleMainUIModule::StepAmmunitionCount(Engine::Entity* row, int step) {
+    auto* field = Widget<Engine::InputField>(row, "Count");
+    if (!field) return;
+    const std::optional<int> count = ParseAmmunitionCount(field->text());
+    if (!count) return;  // a field that holds no number is left for the player to fix
+    const long long next = static_cast<long long>(*count) + step;
+    // A count never goes below zero or past what an int holds.
+    if (next < 0 || next > std::numeric_limits<int>::max()) return;
+    field->SetText(std::to_string(next));
+}
+
 void BattleMainUIModule::ShowAmmunition(std::shared_ptr<VehicleTextData> data) {
     currentVehicleData = data;
     BattleMainUIReferenceModule* ref = uiReference.get();
@@ -333,19 +463,28 @@ void BattleMainUIModule::ShowAmmunition(std::shared_ptr<VehicleTextData> data) {
     ClearAmmunition();
     Engine::Entity* rowTemplate = ref->AmmunitionTemplate.get();
     if (rowTemplate) rowTemplate->SetActive(false);
-    const std::vector<int> counts = DefaultAmmunitionCounts(*data);
+    const std::vector<int> defaults = DefaultAmmunitionCounts(*data);
+    const std::string vehicleName = currentSelectedVehicle ? currentSelectedVehicle->vehicleName : std::string();
     const auto& kinds = data->TFParameter.bulletData;
+    Engine::Ref<BattleMainUIModule> self(this);
     for (std::size_t j = 0; rowTemplate && j < kinds.size(); ++j) {
         Engine::Entity* row = Engine::Instantiate(*rowTemplate, rowTemplate->transform().parent());
         if (!row) continue;
         ref->AmmunitionList.emplace_back(row);
+        Engine::Ref<Engine::Entity> rowRef(row);
         if (auto* count = Widget<Engine::InputField>(row, "Count")) {
-            // The counts cannot be changed in the picker yet: every vehicle joins with its default load.
-            count->readOnly = true;
-            count->SetTextWithoutNotify(std::to_string(counts[j]));
+            count->SetTextWithoutNotify(std::to_string(StoredAmmunitionCount(vehicleName, j, defaults[j])));
+            // The rows stay those of this vehicle while another one's data is on its way.
+            count->onValueChanged.Add([self, rowRef, vehicleName, j](const std::string& text) {
+                if (self && rowRef) self->OnAmmunitionCountChanged(rowRef.get(), vehicleName, j, text);
+            });
         }
-        for (const char* step : {"Plus", "Minus"})
-            if (Engine::Entity* button = row->Find(step)) button->SetActive(false);
+        for (const auto& [name, step] : {std::pair{"Plus", 1}, std::pair{"Minus", -1}})
+            if (auto* button = Widget<Engine::Button>(row, name))
+                button->onClick.Add([self, rowRef, step = step] {
+                    if (self && rowRef) self->StepAmmunitionCount(rowRef.get(), step);
+                });
+        if (Engine::Entity* reason = row->Find("CountInvalid")) reason->SetActive(false);
         const BulletData* kind = kinds[j].get();
         if (auto* text = Widget<Engine::Text>(row, "AmmunitionText"); text && kind)
             text->text = FormatText("{0}:{1} {2}:{3}(m/s) {4}:{5}(hp) {6}:{7}(mm)",
@@ -369,6 +508,11 @@ void BattleMainUIModule::FilterVehicles(const std::string& text) {
     }
 }
 
+void BattleMainUIModule::RefuseJoin(const std::string& message, bool inPicker) {
+    if (inPicker && uiReference && uiReference->AmmunitionCount) uiReference->AmmunitionCount->text = message;
+    if (PopMessageManager::Instance) PopMessageManager::Instance->PushPopup(message, nullptr, false);
+}
+
 void BattleMainUIModule::JoinBattle() {
     const std::shared_ptr<VehicleInfo> vehicle = currentSelectedVehicle;
     if (!vehicle || !onVehicleSelected) return;
@@ -376,8 +520,38 @@ void BattleMainUIModule::JoinBattle() {
         onVehicleSelected(vehicle, {});
         return;
     }
-    if (vehicle->type != VehicleInfo::Type::Ground || !currentVehicleData) return;
-    onVehicleSelected(vehicle, DefaultAmmunitionCounts(*currentVehicleData));
+    if (vehicle->type != VehicleInfo::Type::Ground || !currentVehicleData || !uiReference) return;
+
+    // Every row must hold a count the vehicle can carry before anything else is weighed.
+    std::vector<int> counts;
+    long long total = 0;  // wide enough that no set of int counts wraps round below the capacity
+    for (const auto& row : uiReference->AmmunitionList) {
+        auto* field = row ? Widget<Engine::InputField>(row.get(), "Count") : nullptr;
+        const std::string text = field ? field->text() : std::string();
+        if (const char* problem = AmmunitionProblem(text)) {
+            RefuseJoin(uGUI_Localsize::GetContent(problem), true);
+            return;
+        }
+        counts.push_back(*ParseAmmunitionCount(text));
+        total += counts.back();
+    }
+    const int capacity = currentVehicleData->TFParameter.AmmoCount;
+    if (total > capacity) {
+        RefuseJoin(FormatText("{2}: {0}/{1}", {std::to_string(total), std::to_string(capacity),
+                                               uGUI_Localsize::GetContent("AmmunitionInvalid")}),
+                   true);
+        return;
+    }
+    const int coins = AchievementManager::Instance ? AchievementManager::Instance->GetEco().first : 0;
+    if (coins < 0 && vehicle->GetRepairCost(IsMultiplayer()) != 0) {
+        RefuseJoin(uGUI_Localsize::GetContent("BattleUIModuleInsufficientCoin"), true);
+        return;
+    }
+    if (!vehicle->IsResearched()) {
+        RefuseJoin(uGUI_Localsize::GetContent("VehicleNotResearched"), false);
+        return;
+    }
+    onVehicleSelected(vehicle, counts);
 }
 
 }  // namespace Halvorn::Core

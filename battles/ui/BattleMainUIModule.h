@@ -17,6 +17,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -40,6 +42,9 @@ public:
     static constexpr float kEcoStepSeconds = 0.1f;
     // The loading curtain stays this long before and after the asset queue is empty, s.
     static constexpr float kCurtainMargin = 0.5f;
+    // The rewarded video the picker offers from its second opening on, and what watching it to the end pays.
+    static constexpr const char* kCoinPlacement = "GetCoin";
+    static constexpr int kAdvertCoins = 150000;
 
     // Fills the vehicle picker.
     std::function<void(const std::vector<std::shared_ptr<VehicleInfo>>&)> onUpdateVehicleList;
@@ -83,9 +88,16 @@ public:
     // Shows the player's coins and gold, counting up to them from the last values when animated.
     void UpdateEco(bool animate);
 
-    // The ammunition a vehicle joins with until the picker's rows can be edited: its whole load in the first
-    // shell slot, none in the others.
+    // The ammunition a vehicle joins with when the player has chosen none: its whole load in the first shell
+    // slot, none in the others.
     static std::vector<int> DefaultAmmunitionCounts(const VehicleTextData& data);
+    // The preference that remembers a vehicle's count for one shell slot: the name followed by the slot ("T340").
+    static std::string AmmunitionKey(const std::string& vehicleName, std::size_t slot);
+    // The count last chosen for the slot, or the fallback when none was stored. A stored value that is no count
+    // of shells (not a whole number, or below zero: the file is the player's to edit) is ignored with a warning.
+    static int StoredAmmunitionCount(const std::string& vehicleName, std::size_t slot, int fallback);
+    // A count as typed into a row: a whole number in the int range, or nothing.
+    static std::optional<int> ParseAmmunitionCount(const std::string& text);
 
     void Update() override;
     void OnDestroy() override;
@@ -99,12 +111,26 @@ private:
     void FilterVehicles(const std::string& text);
     void JoinBattle();
     void ToggleSelectVehicle(bool show);
+    // The language key of what is wrong with a row's count, or null when the row can join.
+    static const char* AmmunitionProblem(const std::string& text);
+    void OnAmmunitionCountChanged(Engine::Entity* row, const std::string& vehicleName, std::size_t slot,
+                                  const std::string& text);
+    void StepAmmunitionCount(Engine::Entity* row, int step);
+    bool IsMultiplayer() const;
+    void RefuseJoin(const std::string& message, bool inPicker);
+    void ShowCoinOffer();
+    void CloseCoinOffer();
+    void PlayCoinAdvert();
     void ShowEco(double coin, double gold, bool coloured);
     Engine::Routine AnimateEco(std::pair<int, int> from, std::pair<int, int> to);
 
     // Liveness of the registered mode, when it is a component: the menu never calls into a mode that is gone.
     Engine::Ref<Engine::Object> registeredObject_;
     Engine::RoutineHandle ecoRoutine_;
+    // The coin offer stopped the battle's clock, and must start it again when it closes.
+    bool pausedForOffer_ = false;
+    // A coin advert is on screen; its result has not come yet.
+    bool advertShowing_ = false;
 };
 
 }  // namespace Halvorn::Core

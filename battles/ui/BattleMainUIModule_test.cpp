@@ -10,6 +10,9 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/input/Keyboard.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Preferences.h"
+#include "engine/services/AdvertService.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
@@ -27,6 +30,7 @@
 #include "foundation/catalogue/VehicleInfo.h"
 #include "foundation/localization/TextHelper.h"
 #include "foundation/localization/uGUI_Localization.h"
+#include "foundation/popup/PopMessageManager.h"
 #include "foundation/stores/AchievementManager.h"
 #include "foundation/touch/MouseLockModule.h"
 #include "tests/support/TestSupport.h"
@@ -56,7 +60,8 @@ public:
         ++exits;
         ++allExits;
     }
-    bool isMultiplayer() override { return false; }
+    bool multiplayer = false;
+    bool isMultiplayer() override { return multiplayer; }
 };
 
 template <class T> struct IsRefField : std::false_type {};
@@ -93,6 +98,8 @@ struct BattleMainUIModuleTest : ::testing::Test {
         ASSERT_TRUE(table);
         uGUI_Localization::LanguageKey = TextHelper::TextAssetToDictionary(*table);
         mode = Engine::Entity::Create("Mode")->AddComponent<TestMode>();
+        Engine::Paths::SetPersistentDataPath(player.str());
+        Engine::Preferences::SetFilePath((player / "prefs.json").string());
     }
     void TearDown() override {
         Engine::Runtime::Reset();
@@ -101,8 +108,15 @@ struct BattleMainUIModuleTest : ::testing::Test {
         Engine::AudioListener::ResetGlobals();
         AchievementManager::Instance = nullptr;
         MapDataManager::Instance = nullptr;
+        PopMessageManager::Instance = nullptr;
+        VehicleInfo::researchedQuery = nullptr;
+        Engine::AdvertService::Reset();
+        Engine::Time::SetTimeScale(1.0f);
+        Engine::Paths::Reset();
+        Engine::Preferences::SetFilePath("");
     }
 
+    TestSupport::TempDir player;
     TestMode* mode = nullptr;
 
     static void Frames(float seconds, float dt = 1.0f / 60.0f) {
@@ -125,6 +139,55 @@ struct BattleMainUIModuleTest : ::testing::Test {
         v->rank = rank;
         v->type = type;
         return v;
+    }
+    // A vehicle's data with this capacity and this many shell kinds.
+    static std::shared_ptr<VehicleTextData> DataOf(int capacity, int kinds) {
+        auto data = std::make_shared<VehicleTextData>();
+        data->TFParameter.AmmoCount = capacity;
+        for (int i = 0; i < kinds; ++i) {
+            auto shell = std::make_shared<PenetrateBullet>();
+            shell->velocity = 800.0f;
+            shell->damage = 100;
+            shell->penetration = 90;
+            data->TFParameter.bulletData.push_back(shell);
+        }
+        return data;
+    }
+    // Picks the vehicle in the open picker and hands it its data, as the bundle would.
+    static void ShowVehicle(BattleMainUIModule* ui, const std::shared_ptr<VehicleInfo>& v,
+                            std::shared_ptr<VehicleTextData> data) {
+        ui->VehicleBars.count(v) ? ui->VehicleBars[v]->GetComponent<Engine::Button>()->Click()
+                                 : ui->onUpdateVehicleList({v});
+        ASSERT_FALSE(AssetBundleManager::assetTaskQueue.empty());
+        AssetBundleManager::assetTaskQueue.back().onAssetLoaded(std::move(data));
+        AssetBundleManager::assetTaskQueue.clear();
+    }
+    static Engine::InputField* Count(BattleMainUIModule* ui, std::size_t slot) {
+        return ui->uiReference->AmmunitionList.at(slot)->Find("Count")->GetComponent<Engine::InputField>();
+    }
+    static std::vector<std::string> Counts(BattleMainUIModule* ui) {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < ui->uiReference->AmmunitionList.size(); ++i) out.push_back(Count(ui, i)->text());
+        return out;
+    }
+    // The row's reason for refusing its count, empty while it has none.
+    static std::string Reason(BattleMainUIModule* ui, std::size_t slot) {
+        Engine::Entity* reason = ui->uiReference->AmmunitionList.at(slot)->Find("CountInvalid");
+        if (!reason || !reason->activeSelf()) return "";
+        return reason->GetComponent<Engine::Text>()->text;
+    }
+    static void Press(BattleMainUIModule* ui, std::size_t slot, const char* button) {
+        ui->uiReference->AmmunitionList.at(slot)->Find(button)->GetComponent<Engine::Button>()->Click();
+    }
+    // A pop-up service with its own panel, whose last message the test reads.
+    static PopMessageManager* Popups() {
+        auto* popups = DormantService<PopMessageManager>();
+        auto widget = [](const char* name) { return Engine::Entity::Create(name); };
+        popups->popBar = widget("PopBar");
+        popups->popText = widget("PopText")->AddComponent<Engine::Text>();
+        popups->popConfirm = widget("PopConfirm")->AddComponent<Engine::Button>();
+        popups->popCancel = widget("PopCancel")->AddComponent<Engine::Button>();
+        return popups;
     }
     static void PressEscape() {
         Engine::Keyboard::current().FeedKeyDown(Engine::Key::Escape);
@@ -543,4 +606,255 @@ TEST_F(BattleMainUIModuleTest, ThePickerBringsTheBackgroundCameraAndCountsItsOpe
     EXPECT_FALSE(refs.BGCamera->activeSelf());
     ui->onToggleSelectVehicleUIObject(true);
     EXPECT_EQ(ui->adTryPopTimer, 2);
+}
+
+TEST_F(BattleMainUIModuleTest, JoiningIsRefusedWithTheReasonUntilTheCountsCoinsAndResearchAllowIt) {
+    auto* store = DormantService<AchievementManager>();
+    VehicleInfo::researchedQuery = [](const std::string& name) {
+        return AchievementManager::Instance->IsVehicleResearched(name);
+    };
+    store->achievementData.researchedVehicleList = {"Researched"};
+    auto* popups = Popups();
+    const std::string tooMany = "Too many rounds", negative = "No fewer than 0 rounds",
+                      notNumber = "Type a whole number of rounds", noCoins = "Not enough coins to repair this vehicle",
+                      notResearched = "This vehicle has not been researched yet";
+    struct Case {
+        const char* what;
+        std::vector<std::string> typed;  // capacity 5, one row per entry
+        int coins;
+        int extraRepairCost;  // -1: repairs are free
+        bool needsResearch;
+        const char* name;
+        std::vector<int> joins;  // empty: refused
+        std::string shown;       // in the picker
+        std::string popup;
+    };
+    const Case cases[] = {
+        {"a full load", {"2", "3"}, 0, 0, false, "Plain", {2, 3}, "", ""},
+        {"a typed plus sign", {"+1", "0"}, 10, 0, false, "Plain", {1, 0}, "", ""},
+        {"over capacity", {"4", "2"}, 0, 0, false, "Plain", {}, tooMany + ": 6/5", tooMany + ": 6/5"},
+        {"counts that would wrap round an int", {"2147483647", "2147483647"}, 0, 0, false, "Plain", {},
+         tooMany + ": 4294967294/5", tooMany + ": 4294967294/5"},
+        {"a negative count that the sum of sizes would let through", {"-2", "3"}, 0, 0, false, "Plain", {},
+         negative, negative},
+        {"letters", {"1", "two"}, 0, 0, false, "Plain", {}, notNumber, notNumber},
+        {"an empty row", {"", "1"}, 0, 0, false, "Plain", {}, notNumber, notNumber},
+        {"a decimal", {"1.5", "1"}, 0, 0, false, "Plain", {}, notNumber, notNumber},
+        {"past the int range", {"99999999999", "0"}, 0, 0, false, "Plain", {}, notNumber, notNumber},
+        {"coins below zero with a repair to pay", {"1", "1"}, -1, 0, false, "Plain", {}, noCoins, noCoins},
+        {"coins below zero and repairs free", {"1", "1"}, -1, -1, false, "Plain", {1, 1}, "", ""},
+        {"coins at zero", {"1", "1"}, 0, 0, false, "Plain", {1, 1}, "", ""},
+        {"not researched", {"1", "1"}, 100, 0, true, "Unresearched", {}, "", notResearched},
+        {"researched", {"1", "1"}, 100, 0, true, "Researched", {1, 1}, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store->achievementData.coin = c.coins;
+        BattleMainUIModule* ui = BattleMainUIModule::Init(mode);
+        auto& refs = Refs(ui);
+        auto vehicle = Vehicle(c.name, 2, VehicleInfo::Type::Ground);
+        vehicle->extraRepairCost = c.extraRepairCost;
+        vehicle->isRequireResearch = c.needsResearch;
+        std::vector<std::vector<int>> joined;
+        ui->onVehicleSelected = [&](std::shared_ptr<VehicleInfo>, std::vector<int> counts) { joined.push_back(counts); };
+        ui->onToggleSelectVehicleUIObject(true);
+        ShowVehicle(ui, vehicle, DataOf(5, 2));
+        for (std::size_t i = 0; i < c.typed.size(); ++i) Count(ui, i)->SetText(c.typed[i]);
+        refs.AmmunitionCount->text = "";
+        popups->popText->text = "";
+        refs.JoinBattleButton->Click();
+        if (c.joins.empty()) EXPECT_TRUE(joined.empty());
+        else EXPECT_EQ(joined, std::vector<std::vector<int>>{c.joins});
+        EXPECT_EQ(refs.AmmunitionCount->text, c.shown);
+        EXPECT_EQ(popups->popText->text, c.popup);
+        BattleMainUIModule::RemoveInstance();
+        Engine::Runtime::Frame(1.0f / 60.0f);
+        Engine::Preferences::DeleteAll();
+    }
+}
+
+TEST_F(BattleMainUIModuleTest, ARowWithABadCountSaysWhyAndJoinStaysRefusedUntilItIsFixed) {
+    BattleMainUIModule* ui = BattleMainUIModule::Init(mode);
+    auto& refs = Refs(ui);
+    int joins = 0;
+    std::vector<int> counts;
+    ui->onVehicleSelected = [&](std::shared_ptr<VehicleInfo>, std::vector<int> c) {
+        ++joins;
+        counts = c;
+    };
+    ui->onToggleSelectVehicleUIObject(true);
+    ShowVehicle(ui, Vehicle("Rowed", 1, VehicleInfo::Type::Ground), DataOf(10, 2));
+    EXPECT_EQ(Counts(ui), (std::vector<std::string>{"10", "0"}));
+    EXPECT_EQ(Reason(ui, 0), "");
+
+    // Minus stops at zero: a count below it is never made by the buttons.
+    Press(ui, 1, "Minus");
+    EXPECT_EQ(Count(ui, 1)->text(), "0");
+    Press(ui, 0, "Minus");
+    Press(ui, 1, "Plus");
+    EXPECT_EQ(Counts(ui), (std::vector<std::string>{"9", "1"}));
+
+    // Typed: the row says what is wrong, Join refuses, the buttons leave a field that holds no number.
+    Count(ui, 1)->SetText("");
+    Count(ui, 1)->Type("-3");
+    EXPECT_EQ(Reason(ui, 1), "No fewer than 0 rounds");
+    EXPECT_EQ(Reason(ui, 0), "");
+    refs.JoinBattleButton->Click();
+    EXPECT_EQ(joins, 0);
+    Count(ui, 1)->SetText("lots");
+    EXPECT_EQ(Reason(ui, 1), "Type a whole number of rounds");
+    Press(ui, 1, "Plus");
+    Press(ui, 1, "Minus");
+    EXPECT_EQ(Count(ui, 1)->text(), "lots");
+    refs.JoinBattleButton->Click();
+    EXPECT_EQ(joins, 0);
+    EXPECT_EQ(refs.AmmunitionCount->text, "Type a whole number of rounds");
+
+    // Fixed, the reason goes and the vehicle joins.
+    Count(ui, 1)->SetText("1");
+    EXPECT_EQ(Reason(ui, 1), "");
+    refs.JoinBattleButton->Click();
+    EXPECT_EQ(joins, 1);
+    EXPECT_EQ(counts, (std::vector<int>{9, 1}));
+}
+
+TEST_F(BattleMainUIModuleTest, CountsAreRememberedPerVehicleAndSlotAcrossARestart) {
+    const auto first = Vehicle("T34", 2, VehicleInfo::Type::Ground);
+    const auto second = Vehicle("T3", 2, VehicleInfo::Type::Ground);  // a name that begins the other one
+    {
+        BattleMainUIModule* ui = BattleMainUIModule::Init(mode);
+        ui->onToggleSelectVehicleUIObject(true);
+        ui->onUpdateVehicleList({first, second});
+        AssetBundleManager::assetTaskQueue.back().onAssetLoaded(DataOf(50, 3));
+        AssetBundleManager::assetTaskQueue.clear();
+        Count(ui, 0)->SetText("30");
+        Press(ui, 2, "Plus");
+        Press(ui, 2, "Plus");
+        Count(ui, 1)->SetText("-1");  // refused: not remembered
+        ShowVehicle(ui, second, DataOf(20, 2));
+        EXPECT_EQ(Counts(ui), (std::vector<std::string>{"20", "0"})) << "another vehicle has its own counts";
+        Count(ui, 1)->Type("7");
+        // Back to the first vehicle within the battle.
+        ShowVehicle(ui, first, DataOf(50, 3));
+        EXPECT_EQ(Counts(ui), (std::vector<std::string>{"30", "0", "2"}));
+        BattleMainUIModule::RemoveInstance();
+        Engine::Runtime::Frame(1.0f / 60.0f);
+    }
+    const std::string file = TestSupport::ReadFile(player / "prefs.json");
+    EXPECT_NE(file.find("\"T340\":30"), std::string::npos) << file;
+    EXPECT_NE(file.find("\"T342\":2"), std::string::npos) << file;
+    EXPECT_NE(file.find("\"T31\":7"), std::string::npos) << file;
+    EXPECT_EQ(file.find("\"T341\""), std::string::npos) << "a refused count is not stored: " << file;
+
+    // A new run reads the file again.
+    Engine::Preferences::SetFilePath((player / "prefs.json").string());
+    BattleMainUIModule* ui = BattleMainUIModule::Init(mode);
+    ui->onToggleSelectVehicleUIObject(true);
+    ShowVehicle(ui, first, DataOf(50, 3));
+    EXPECT_EQ(Counts(ui), (std::vector<std::string>{"30", "0", "2"}));
+    ShowVehicle(ui, second, DataOf(20, 2));
+    EXPECT_EQ(Counts(ui), (std::vector<std::string>{"20", "7"}));
+}
+
+TEST_F(BattleMainUIModuleTest, AStoredCountThatIsNoCountOfShellsIsIgnoredWithAWarning) {
+    TestSupport::WriteFile(player / "prefs.json",
+                           R"({"Edited0":"lots","Edited1":-4,"Edited2":"12","Edited3":2.5,"Edited4":"7x"})");
+    Engine::Preferences::SetFilePath((player / "prefs.json").string());
+    TestSupport::LogCapture log;
+    BattleMainUIModule* ui = BattleMainUIModule::Init(mode);
+    ui->onToggleSelectVehicleUIObject(true);
+    ShowVehicle(ui, Vehicle("Edited", 1, VehicleInfo::Type::Ground), DataOf(40, 5));
+    EXPECT_EQ(Counts(ui), (std::vector<std::string>{"40", "0", "12", "0", "0"}))
+        << "the defaults where the file holds no count; a count written as text is still a count";
+    for (const char* key : {"Edited0", "Edited1", "Edited3", "Edited4"})
+        EXPECT_EQ(log.Count(std::string("\"") + key + "\" is not a count of shells"), 1) << key;
+    EXPECT_EQ(log.Count("\"Edited2\""), 0);
+}
+
+TEST_F(BattleMainUIModuleTest, TheCoinOfferPaysOnlyForAVideoWatchedToTheEndAndHoldsTheBattleMeanwhile) {
+    using Result = Engine::AdvertService::ShowResult;
+    Engine::AdvertService::Initialize("test", true);
+    Engine::Runtime::Frame(1.0f / 60.0f);
+    struct Case {
+        Result outcome;
+        bool pays;
+    };
+    for (const Case c : {Case{Result::Finished, true}, Case{Result::Skipped, false}, Case{Result::Failed, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.outcome));
+        auto* store = DormantService<AchievementManager>();
+        store->achievementData.coin = 1000;
+        Engine::AdvertService::SetPlacement("GetCoin", true, c.outcome);
+        BattleMainUIModule* ui = BattleMainUIModule::Init(mode);
+        auto& refs = Refs(ui);
+        ui->onToggleSelectVehicleUIObject(true);
+        EXPECT_FALSE(refs.ADBar->activeSelf()) << "never at the first opening";
+        EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+        ui->onToggleSelectVehicleUIObject(false);
+        ui->onToggleSelectVehicleUIObject(true);
+        ASSERT_TRUE(refs.ADBar->activeSelf());
+        EXPECT_EQ(refs.ADText->text, "Watch a video for 150,000.00 coins");
+        EXPECT_EQ(Engine::Time::timeScale(), 0.0f) << "the offline battle waits";
+
+        refs.PlayADBtn->Click();
+        refs.PlayADBtn->Click();  // pressed again before the video has ended
+        for (int i = 0; i < 3; ++i) Engine::Runtime::Frame(1.0f / 60.0f);
+        EXPECT_EQ(Engine::AdvertService::Shown().size(), 1u) << "one video for one offer";
+        EXPECT_EQ(store->achievementData.coin, c.pays ? 151000 : 1000);
+        EXPECT_EQ(refs.ADBar->activeSelf(), !c.pays) << "a video not watched leaves the offer open";
+        EXPECT_EQ(Engine::Time::timeScale(), c.pays ? 1.0f : 0.0f);
+        if (c.pays) {
+            for (int i = 0; i < 90; ++i) Engine::Runtime::Frame(1.0f / 60.0f);
+            EXPECT_EQ(refs.coinText->text, "$151,000.00");
+        } else {
+            refs.CancelADBtn->Click();
+            EXPECT_FALSE(refs.ADBar->activeSelf());
+            EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+        }
+        BattleMainUIModule::RemoveInstance();
+        Engine::Runtime::Frame(1.0f / 60.0f);
+        Engine::AdvertService::Reset();
+        Engine::AdvertService::Initialize("test", true);
+        Engine::Runtime::Frame(1.0f / 60.0f);
+    }
+}
+
+TEST_F(BattleMainUIModuleTest, TheCoinOfferNeverLeavesTheBattleStoppedAndNeverStopsANetworkBattle) {
+    Engine::AdvertService::Initialize("test", true);
+    Engine::Runtime::Frame(1.0f / 60.0f);
+    auto openTwice = [](BattleMainUIModule* ui) {
+        ui->onToggleSelectVehicleUIObject(true);
+        ui->onToggleSelectVehicleUIObject(false);
+        ui->onToggleSelectVehicleUIObject(true);
+    };
+    // No video ready: no offer.
+    BattleMainUIModule* ui = BattleMainUIModule::Init(mode);
+    openTwice(ui);
+    EXPECT_FALSE(Refs(ui).ADBar->activeSelf());
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+
+    // The picker put away past the offer (the player joined) takes the offer and the pause with it.
+    Engine::AdvertService::SetPlacement("GetCoin", true);
+    ui->onToggleSelectVehicleUIObject(true);
+    ASSERT_TRUE(Refs(ui).ADBar->activeSelf());
+    EXPECT_EQ(Engine::Time::timeScale(), 0.0f);
+    ui->onToggleSelectVehicleUIObject(false);
+    EXPECT_FALSE(Refs(ui).ADBar->activeSelf());
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+
+    // The battle left while the offer is up: the next scene runs.
+    ui->onToggleSelectVehicleUIObject(true);
+    EXPECT_EQ(Engine::Time::timeScale(), 0.0f);
+    BattleMainUIModule::RemoveInstance();
+    Engine::Runtime::Frame(1.0f / 60.0f);
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+
+    // A network battle shows the offer and goes on.
+    mode->multiplayer = true;
+    ui = BattleMainUIModule::Init(mode);
+    openTwice(ui);
+    EXPECT_TRUE(Refs(ui).ADBar->activeSelf());
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+    Refs(ui).CancelADBtn->Click();
+    EXPECT_FALSE(Refs(ui).ADBar->activeSelf());
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
 }

@@ -1,7 +1,7 @@
 // The battle screen on a battle map of the staged game, opened by a stand-in mode once the map is in, as the
 // offline modes open it: the curtain waits for the bundles the picker asks for, the picker lists the catalogue
-// and joins with the picked vehicle's load, the count-down brings the picker back, the menu leads out through
-// the mode. In the window (under a private Xvfb), every text of the screen fits its box, none overlaps
+// and joins with the load set in the shell rows, which it remembers for the vehicle across a restart, the
+// count-down brings the picker back with its coin offer, the menu leads out through the mode. In the window (under a private Xvfb), every text of the screen fits its box, none overlaps
 // another and none shows a raw language key.
 #include "tests/scenario/GameFixture.h"
 
@@ -12,10 +12,12 @@
 #include "engine/assets/Texture.h"
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/input/Keyboard.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
+#include "engine/services/AdvertService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -28,6 +30,7 @@
 #include "foundation/catalogue/MapDataManager.h"
 #include "foundation/catalogue/VehicleInfo.h"
 #include "foundation/catalogue/VehicleInfoManager.h"
+#include "foundation/localization/uGUI_Localization.h"
 #include "foundation/localization/uGUI_Localsize.h"
 #include "foundation/startup/StartUp.h"
 #include "foundation/stores/AchievementManager.h"
@@ -38,6 +41,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,9 +80,12 @@ struct BattleScreenScenario : Base {
 
     // A frame of the fixture's kind.
     virtual void Step() { Engine::Runtime::Frame(1.0f / 60.0f); }
+    // Gives up once both this much game time and this much wall-clock time have passed: loads run in wall-clock
+    // time on their threads while the frames step game time.
     bool StepUntil(const std::function<bool()>& pred, float seconds) {
         const double end = Engine::Time::timeAsDouble() + seconds;
-        while (Engine::Time::timeAsDouble() < end) {
+        const auto wallEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (Engine::Time::timeAsDouble() < end || std::chrono::steady_clock::now() < wallEnd) {
             if (pred()) return true;
             Step();
         }
@@ -172,6 +179,7 @@ TEST_F(BattleScreenTest, OnABattleMapTheScreenPicksJoinsCountsDownAndLeavesThrou
     EXPECT_GT(data.TFParameter.AmmoCount, 0) << list[1]->vehicleName << " joins with shells";
     EXPECT_EQ(refs.AmmunitionList[0]->Find("Count")->GetComponent<Engine::InputField>()->text(),
               std::to_string(data.TFParameter.AmmoCount));
+    ASSERT_GE(refs.AmmunitionList.size(), 2u) << list[1]->vehicleName << " carries two kinds of shell";
     std::shared_ptr<VehicleInfo> joined;
     std::vector<int> counts;
     ui->onVehicleSelected = [&](std::shared_ptr<VehicleInfo> v, std::vector<int> c) {
@@ -179,13 +187,31 @@ TEST_F(BattleScreenTest, OnABattleMapTheScreenPicksJoinsCountsDownAndLeavesThrou
         counts = c;
         ui->onToggleSelectVehicleUIObject(false);
     };
+    auto rowPart = [&](std::size_t slot, const char* name) { return refs.AmmunitionList[slot]->Find(name); };
+    auto press = [&](std::size_t slot, const char* name) {
+        rowPart(slot, name)->GetComponent<Engine::Button>()->Click();
+    };
+    // One shell of the first kind traded for one of the second; a count below zero is refused in its row.
+    press(0, "Minus");
+    press(1, "Plus");
+    rowPart(1, "Count")->GetComponent<Engine::InputField>()->SetText("-1");
+    EXPECT_TRUE(rowPart(1, "CountInvalid")->activeSelf());
+    EXPECT_EQ(rowPart(1, "CountInvalid")->GetComponent<Engine::Text>()->text,
+              uGUI_Localsize::GetContent("AmmunitionCountNegative"));
+    refs.JoinBattleButton->Click();
+    EXPECT_FALSE(joined);
+    rowPart(1, "Count")->GetComponent<Engine::InputField>()->SetText("1");
+    EXPECT_FALSE(rowPart(1, "CountInvalid")->activeSelf());
     refs.JoinBattleButton->Click();
     EXPECT_EQ(joined, list[1]);
     std::vector<int> expected(data.TFParameter.bulletData.size(), 0);
-    expected[0] = data.TFParameter.AmmoCount;
+    expected[0] = data.TFParameter.AmmoCount - 1;
+    expected[1] = 1;
     EXPECT_EQ(counts, expected);
     EXPECT_FALSE(refs.SelectVehiclePanel->activeSelf());
     EXPECT_FALSE(refs.BGCamera->activeSelf());
+    // A video for coins is ready from now on: the picker offers it when it comes back.
+    Engine::AdvertService::SetPlacement(BattleMainUIModule::kCoinPlacement, true);
 
     // The vehicle falls: the count-down, then the picker again.
     std::vector<std::string> texts;
@@ -201,6 +227,28 @@ TEST_F(BattleScreenTest, OnABattleMapTheScreenPicksJoinsCountsDownAndLeavesThrou
     EXPECT_EQ(texts.back(), "Back in battle in 0 s");
     EXPECT_EQ(texts.size(), 5u);
     EXPECT_TRUE(refs.SelectVehiclePanel->activeSelf());
+
+    // The second opening offers the video and holds the battle; watched to the end, it pays and lets go.
+    ASSERT_TRUE(refs.ADBar->activeSelf());
+    EXPECT_EQ(refs.ADText->text, FormatText(uGUI_Localsize::GetContent("ADReward{0}Coin"), {"150,000.00"}));
+    EXPECT_EQ(Engine::Time::timeScale(), 0.0f);
+    const int coinsBefore = AchievementManager::Instance->GetEco().first;
+    refs.PlayADBtn->Click();
+    ASSERT_TRUE(StepUntil([&] { return !refs.ADBar->activeSelf(); }, 2.0f));
+    EXPECT_EQ(AchievementManager::Instance->GetEco().first, coinsBefore + BattleMainUIModule::kAdvertCoins);
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+
+    // The load chosen for the vehicle comes back with it, also after the preferences are read anew.
+    for (bool restart : {false, true}) {
+        if (restart) Engine::Preferences::SetFilePath(playerDir() + "/prefs.json");
+        ui->VehicleBars[list[0]]->GetComponent<Engine::Button>()->Click();
+        ASSERT_TRUE(StepUntil([&] { return refs.JoinBattleButton->entity()->activeSelf(); }, 10.0f));
+        ui->VehicleBars[list[1]]->GetComponent<Engine::Button>()->Click();
+        ASSERT_TRUE(StepUntil([&] { return refs.JoinBattleButton->entity()->activeSelf(); }, 10.0f));
+        EXPECT_EQ(rowPart(0, "Count")->GetComponent<Engine::InputField>()->text(), std::to_string(expected[0]))
+            << (restart ? "after a restart" : "in the battle");
+        EXPECT_EQ(rowPart(1, "Count")->GetComponent<Engine::InputField>()->text(), "1");
+    }
 
     // Escape opens the menu; its exit leaves through the mode.
     Engine::Keyboard::current().FeedKeyDown(Engine::Key::Escape);
@@ -237,8 +285,10 @@ struct BattleScreenWindowTest : BattleScreenScenario<TestSupport::WindowedGameFi
             const auto* rt = Engine::RectTransform::Of(t->entity());
             EXPECT_LE(t->preferredWidth(), rt->rect().width + 1) << what << ": \"" << t->text << "\" is wider than its box";
             EXPECT_LE(t->preferredHeight(), rt->rect().height + 1) << what << ": \"" << t->text << "\" is taller";
-            if (auto* key = t->entity()->GetComponent<uGUI_Localsize>())
-                EXPECT_NE(t->text, key->Key) << what << ": the key \"" << key->Key << "\" has no text";
+            // A key shows itself only when the table has no entry for it ("Cancel" may well read "Cancel").
+            if (auto* key = t->entity()->GetComponent<uGUI_Localsize>(); key && t->text == key->Key)
+                EXPECT_TRUE(uGUI_Localization::LanguageKey.count(key->Key))
+                    << what << ": the key \"" << key->Key << "\" has no text";
             shown.emplace_back(t, Box::Of(*rt));
         }
         for (std::size_t i = 0; i < shown.size(); ++i)
@@ -266,6 +316,14 @@ TEST_F(BattleScreenWindowTest, EveryPanelIsReadableAt1280By720) {
     ExpectReadable(refs.coinText->transform().parent()->entity(), "the wallet");
     Engine::ScreenCapture::CaptureScreenshot((install / "picker.png").string());
     Step();
+    // A refused count says why under its shell, without crowding the row.
+    ASSERT_GE(refs.AmmunitionList.size(), 2u);
+    refs.AmmunitionList[1]->Find("Count")->GetComponent<Engine::InputField>()->SetText("-1");
+    Step();
+    ExpectReadable(refs.SelectVehiclePanel.get(), "the picker with a refused count");
+    Engine::ScreenCapture::CaptureScreenshot((install / "picker-refused.png").string());
+    Step();
+    refs.AmmunitionList[1]->Find("Count")->GetComponent<Engine::InputField>()->SetText("0");
 
     // The pointer reaches the rows and the join button through everything drawn over the map.
     auto clickAt = [&](Engine::Entity* e) {
@@ -288,6 +346,20 @@ TEST_F(BattleScreenWindowTest, EveryPanelIsReadableAt1280By720) {
     ui->onVehicleSelected = [&](std::shared_ptr<VehicleInfo> v, std::vector<int>) { joined = v; };
     clickAt(refs.JoinBattleButton->entity());
     EXPECT_EQ(joined, second);
+
+    // The coin offer of the next opening, answered with the pointer.
+    ui->onToggleSelectVehicleUIObject(false);
+    Engine::AdvertService::SetPlacement(BattleMainUIModule::kCoinPlacement, true,
+                                        Engine::AdvertService::ShowResult::Skipped);
+    ui->onToggleSelectVehicleUIObject(true);
+    Step();
+    ASSERT_TRUE(refs.ADBar->activeSelf());
+    ExpectReadable(refs.ADBar.get(), "the coin offer");
+    Engine::ScreenCapture::CaptureScreenshot((install / "coin-offer.png").string());
+    Step();
+    clickAt(refs.CancelADBtn->entity());
+    EXPECT_FALSE(refs.ADBar->activeSelf());
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
 
     ui->onToggleSelectVehicleUIObject(false);
     mode->StartRoutine(ui->ShowDeadCountDown(3.0f, nullptr));

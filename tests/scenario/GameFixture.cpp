@@ -58,8 +58,11 @@ void GameFixture::StageFromGame(const std::string& folder) {
 }
 
 bool GameFixture::RunUntil(const std::function<bool()>& pred, float seconds) {
+    // Loads run on loader threads in wall-clock time while the frames step game time, so on a busy machine a
+    // budget of game time alone runs out before a load could finish: give up only once both have passed.
     const double end = Engine::Time::timeAsDouble() + seconds;
-    while (Engine::Time::timeAsDouble() < end) {
+    const auto wallEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (Engine::Time::timeAsDouble() < end || std::chrono::steady_clock::now() < wallEnd) {
         if (pred()) return true;
         Engine::Runtime::Frame(1.0f / 60.0f);
         std::this_thread::sleep_for(std::chrono::microseconds(300));

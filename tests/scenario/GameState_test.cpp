@@ -1,6 +1,8 @@
 // Every hub of game-wide state the game registers goes back to its program-start value on one reset, as a server
 // hosting its next match in the same process needs; a hub registered without a row here fails, naming it.
 #include "battles/bots/SimpleBotLogic.h"
+#include "battles/manager/OfflineGameManager.h"
+#include "battles/results/BattleRewardManager.h"
 #include "battles/ui/BattleMainUIModule.h"
 #include "engine/assets/LoaderPool.h"
 #include "engine/audio/AudioListener.h"
@@ -306,6 +308,12 @@ const std::vector<Row>& Rows() {
          },
          // The next battle makes its own screen, never finds the last one's.
          [](Scratch&) { return !HC::BattleMainUIModule::instance.WasSet(); }},
+        {"BattleRewardManager",
+         [](Scratch&) { HC::BattleRewardManager::battleRewardQueue.push_back(nullptr); },
+         [](Scratch&) { return HC::BattleRewardManager::battleRewardQueue.empty(); }},
+        {"OfflineGameManager",
+         [](Scratch&) { HC::OfflineGameManager::runningMode = Ref<Entity>(Entity::Create("a mode")); },
+         [](Scratch&) { return !HC::OfflineGameManager::runningMode.WasSet() && !HC::OfflineGameManager::_Instance.WasSet(); }},
         // Last: other rows run posted work (the advert service starts on the main thread).
         {"Engine::MainThread", [](Scratch& s) { MainThread::Post([&s] { s.postedRan = true; }); },
          [](Scratch& s) {
