@@ -2,9 +2,11 @@
 #include "garage/vehicles/GarageVehicleManager.h"
 
 #include "battles/bots/TrainBotLogic.h"
+#include "battles/manager/OfflineGameManager.h"
 #include "battles/ui/ScreenText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Url.h"
 #include "engine/scene/Entity.h"
@@ -99,6 +101,8 @@ void GarageVehicleManager::RequestStartVehicle(const std::string& vehicleName) {
 
 void GarageVehicleManager::Start() {
     Instance = this;
+    // The modes take the vehicle on the stand as the player's.
+    OfflineGameManager::garageSelectedVehicle = [] { return Instance ? Instance->currentSelectedVehicle : std::string(); };
     Show(VehicleDestroyTemplate, false);
 
     vehicleList.clear();
@@ -117,8 +121,12 @@ void GarageVehicleManager::Start() {
         Engine::Ref<GarageVehicleManager> self(this);
         touchBar->OnViewDrag += [self](float d) {
             if (!self || !self->currentSelectedVehicleObj) return;
-            self->currentSelectedVehicleObj->transform().Rotate(
-                Engine::Vector3(0.0f, d * Engine::Time::deltaTime() * kDragTurn, 0.0f));
+            // The hull's rigid body keeps its own pose under the vehicle entity, so the turn goes to the body's
+            // entity; before the model is in, the vehicle entity itself turns.
+            Engine::Transform* turned = &self->currentSelectedVehicleObj->transform();
+            if (auto* vehicle = self->currentSelectedVehicleObj->GetComponent<TankInitSystem>())
+                if (vehicle->rig) turned = &vehicle->rig->transform();
+            turned->Rotate(Engine::Vector3(0.0f, d * Engine::Time::deltaTime() * kDragTurn, 0.0f));
         };
     }
 

@@ -3,6 +3,7 @@
 #include "garage/vehicles/GarageVehicleManager.h"
 
 #include "battles/bots/TrainBotLogic.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Transform.h"
@@ -21,6 +22,7 @@
 #include "vehicles/assembly/TankInitSystem.h"
 #include "vehicles/assembly/WheelOverrideManager.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace Halvorn::Core;
@@ -132,10 +134,13 @@ TEST_F(GarageVehicleManagerTest, ShowsTheVehicleAssembledAsAnIdleBotAndFillsItsP
     EXPECT_NE(uGUI_QualitySetting::CurrentSightData.second, nullptr);
     EXPECT_FALSE(garage->managerUI.researchBar->activeSelf()) << "T-26 needs no research";
 
-    // A drag turns the vehicle about its own up axis.
-    const float before = shown->transform().eulerAngles().y;
-    touchBar->OnViewDrag.Invoke(120.0f);
-    EXPECT_NE(shown->transform().eulerAngles().y, before);
+    // A drag turns the vehicle about its own up axis, and the turn stays through the physics steps.
+    ASSERT_NE(vehicle->rig.get(), nullptr);
+    Engine::Transform& hull = vehicle->rig->transform();
+    const float before = hull.eulerAngles().y;
+    touchBar->OnViewDrag.Invoke(120.0f);  // 120 x 1/60 s x -15 degrees
+    for (int i = 0; i < 10; ++i) Engine::Runtime::Frame(1.0f / 60.0f);
+    EXPECT_NEAR(std::fmod(before - hull.eulerAngles().y + 360.0f, 360.0f), 30.0f, 2.0f);
 }
 
 TEST_F(GarageVehicleManagerTest, PicksThatCannotBeShownLeaveTheGarageAsItWas) {
