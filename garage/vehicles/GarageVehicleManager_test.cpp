@@ -21,6 +21,7 @@
 #include "testing/garage/GarageRig.h"
 #include "vehicles/assembly/TankInitSystem.h"
 #include "vehicles/assembly/WheelOverrideManager.h"
+#include "vehicles/fire/TurretController.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -133,6 +134,14 @@ TEST_F(GarageVehicleManagerTest, ShowsTheVehicleAssembledAsAnIdleBotAndFillsItsP
     EXPECT_EQ(uGUI_QualitySetting::CurrentSightData.first, "T-26");
     EXPECT_NE(uGUI_QualitySetting::CurrentSightData.second, nullptr);
     EXPECT_FALSE(garage->managerUI.researchBar->activeSelf()) << "T-26 needs no research";
+
+    // The idle bot's guns look straight ahead of the hull.
+    for (int i = 0; i < 300; ++i) Engine::Runtime::Frame(1.0f / 60.0f);
+    TurretController* turret = vehicle->vehicleComponents.mainTurretController();
+    ASSERT_NE(turret, nullptr);
+    const Engine::Vector3 gun = turret->turretTransform->transform().forward();
+    const Engine::Vector3 ahead = vehicle->rig->transform().forward();
+    EXPECT_GT(gun.x * ahead.x + gun.z * ahead.z, 0.98f) << gun.x << "," << gun.z << " vs " << ahead.x << "," << ahead.z;
 
     // A drag turns the vehicle about its own up axis, and the turn stays through the physics steps.
     ASSERT_NE(vehicle->rig.get(), nullptr);
