@@ -13,6 +13,7 @@
 #include "engine/ui/Toggle.h"
 #include "garage/decals/GarageVehicleDecalManager.h"
 #include "garage/shell/GarageBeginnerControlGuidance.h"
+#include "garage/shell/GarageDropdownList.h"
 #include "garage/shell/GarageTouchBar.h"
 #include "garage/shell/GarageUIModule.h"
 #include "garage/shell/GarageUtilityLoader.h"
@@ -26,6 +27,7 @@ void RegisterGarageTypes() {
     Engine::RegisterComponent<GarageTouchBar>("GarageTouchBar");
     Engine::RegisterComponent<GarageUtilityLoader>("GarageUtilityLoader");
     Engine::RegisterComponent<GarageBeginnerControlGuidance>("GarageBeginnerControlGuidance");
+    Engine::RegisterComponent<GarageDropdownList>("GarageDropdownList");
     Engine::RegisterComponent<GarageVehicleDecalManager>("GarageVehicleDecalManager");
 }
 

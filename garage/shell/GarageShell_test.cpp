@@ -3,6 +3,7 @@
 #include "garage/shell/GarageUIModule.h"
 
 #include "battles/ui/ScreenText.h"
+#include "engine/EngineTypes.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
@@ -22,6 +23,8 @@
 #include "foundation/stores/AchievementManager.h"
 #include "garage/decals/GarageVehicleDecalManager.h"
 #include "garage/shell/GarageBeginnerControlGuidance.h"
+#include "garage/shell/GarageDropdownList.h"
+#include "engine/ui/RectTransform.h"
 #include "garage/shell/GarageTouchBar.h"
 #include "garage/shell/GarageUtilityLoader.h"
 #include "tests/support/TestSupport.h"
@@ -36,6 +39,7 @@ struct GarageShellTest : ::testing::Test {
     TestSupport::TempDir dir;
     void SetUp() override {
         Engine::Runtime::Reset();
+        Engine::RegisterEngineTypes();
         std::filesystem::create_directories(dir / "halvorn_Data");
         Engine::Paths::SetDataPath((dir / "halvorn_Data").string());
         Engine::Url::ClearOpened();
@@ -237,6 +241,53 @@ TEST_F(GarageShellTest, TheDecalComponentRemembersTheCameraPoseAndNothingElse) {
     Frames(1);
     EXPECT_EQ(decals->originCamPos, Engine::Vector3(1.0f, 2.0f, -8.0f));
     EXPECT_EQ(GarageVehicleDecalManager::maxDecalSlot, 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GarageShellTest, ADropDownsOpenListPicksItsOption) {
+    Engine::Entity* e = Engine::Entity::Create("RankFilter");
+    Engine::RectTransform::Of(e);
+    auto* dropdown = e->AddComponent<Engine::Dropdown>();
+    dropdown->AddOptions({"1", "2", "3"});
+    Engine::Entity* bar = Engine::Entity::Create("Options", &e->transform());
+    Engine::RectTransform::Of(bar);
+    Engine::Entity* row = Engine::Entity::Create("Row", &bar->transform());
+    Engine::RectTransform::Of(row);
+    row->AddComponent<Engine::Button>();
+    Engine::Entity::Create("Label", &row->transform())->AddComponent<Engine::Text>();
+    auto* list = e->AddComponent<GarageDropdownList>();
+    list->dropdown = dropdown;
+    list->listBar = bar;
+    list->optionTemplate = row;
+    int picked = -1;
+    dropdown->onValueChanged += [&](int i) { picked = i; };
+    Frames(2);
+    EXPECT_FALSE(bar->activeSelf()) << "closed until the drop-down opens";
+    ASSERT_EQ(list->rowCount(), 3);
+    dropdown->Show();
+    Frames(1);
+    ASSERT_TRUE(bar->activeSelf());
+    Engine::Transform* thirdRow = bar->transform().Find("Option2");
+    ASSERT_NE(thirdRow, nullptr);
+    Engine::Entity* third = thirdRow->entity();
+    Engine::Transform* label = third->transform().Find("Label");
+    ASSERT_NE(label, nullptr) << third->transform().childCount();
+    auto* labelText = label->entity()->GetComponent<Engine::Text>();
+    ASSERT_NE(labelText, nullptr);
+    EXPECT_EQ(labelText->text, "3");
+    third->GetComponent<Engine::Button>()->Click();
+    Frames(1);
+    EXPECT_EQ(picked, 2);
+    EXPECT_FALSE(bar->activeSelf());
+
+    // New options make new rows.
+    dropdown->ClearOptions();
+    dropdown->AddOptions({"1", "2", "3", "4", "5"});
+    Frames(2);
+    EXPECT_EQ(list->rowCount(), 5);
 }
 
 }  // namespace
