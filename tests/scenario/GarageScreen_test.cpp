@@ -92,6 +92,10 @@ TEST_F(GarageScreenTest, StartBringsTheGarageWhereTheListPicksResearchesAndShows
         << "the garage opens with a vehicle on its stand";
     GarageVehicleManager* g = garage();
     EXPECT_TRUE(g->managerUI.vehicleDataBar->activeInHierarchy());
+    // The utility objects came in from their resource and took over from the placeholder camera.
+    EXPECT_NE(Engine::Entity::FindByName("GarageCamera"), nullptr);
+    EXPECT_EQ(Engine::Entity::FindByName("SceneDefaultCamera"), nullptr);
+    EXPECT_EQ(Engine::Entity::FindByName("GarageUtilityLoader"), nullptr);
 
     // The counters settle on the wallet.
     auto* shell = Engine::Entity::FindObjectOfType<GarageUIModule>();
