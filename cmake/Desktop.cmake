@@ -1,7 +1,9 @@
-# The desktop backend: SDL2 window with an OpenGL 3.3 renderer, Dear ImGui drawing and device input, as its own
-# library (the engine layer leaves engine/desktop/ out) and its own test program, which starts a private Xvfb.
+# The desktop backend: SDL2 window with an OpenGL 3.3 renderer, Dear ImGui drawing, device input and sound output
+# through OpenAL Soft, as its own library (the engine layer leaves engine/desktop/ out) and its own test program,
+# which starts a private Xvfb.
 find_package(OpenGL REQUIRED)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 
 file(GLOB desktop_all CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/engine/desktop/*.cpp")
 set(desktop_sources "")
@@ -16,7 +18,7 @@ endforeach()
 
 add_library(halvorn_desktop STATIC ${desktop_sources})
 target_include_directories(halvorn_desktop PUBLIC "${CMAKE_SOURCE_DIR}")
-target_link_libraries(halvorn_desktop PUBLIC halvorn_engine PRIVATE PkgConfig::SDL2 PkgConfig::IMGUI OpenGL::GL)
+target_link_libraries(halvorn_desktop PUBLIC halvorn_engine PRIVATE PkgConfig::SDL2 PkgConfig::IMGUI PkgConfig::OPENAL OpenGL::GL)
 
 # Window tests of the vehicles layer live under its desktop/ folders and join the same program.
 file(GLOB_RECURSE vehicles_desktop_tests CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/vehicles/*/desktop/*_test.cpp")

@@ -4,6 +4,7 @@
 #include "apps/game/GameApp.h"
 #include "engine/core/Log.h"
 #include "engine/desktop/DesktopWindow.h"
+#include "engine/desktop/OpenAlAudio.h"
 
 namespace Halvorn {
 
@@ -16,13 +17,18 @@ bool DesktopFrontEnd::Open(const GameOptions& options) {
                                                                      : "No display: running headless");
         return false;
     }
-    // What only the window needs is set up here, once it is open, so the dedicated server never links it.
+    // What only the window needs is set up here, once it is open, so the dedicated server never links it. Without
+    // a sound device the game plays on silently.
+    Engine::OpenAlAudio::Open();
     return true;
 }
 
 bool DesktopFrontEnd::Frame() { return Engine::DesktopWindow::Frame(0.0f); }
 
-void DesktopFrontEnd::Close() { Engine::DesktopWindow::Close(); }
+void DesktopFrontEnd::Close() {
+    Engine::OpenAlAudio::Close();
+    Engine::DesktopWindow::Close();
+}
 
 int GameApp::Main(int argc, char** argv) {
     DesktopFrontEnd window;

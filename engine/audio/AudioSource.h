@@ -36,9 +36,11 @@ public:
     AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
     // Custom roll-off: gain by distance as a fraction of maxDistance.
     AnimationCurve customRolloffCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
+    // How strongly movement towards or away from the listener bends the pitch: 0 none, 1 as sound does in air.
+    float dopplerLevel = 1.0f;
 
     HALVORN_REFLECT(AudioSource, clip, volume, pitch, loop, playOnAwake, mute, spatialBlend, minDistance, maxDistance,
-                    rolloffMode, customRolloffCurve)
+                    rolloffMode, customRolloffCurve, dopplerLevel)
 
     // Starts the clip from the beginning (again, if it was playing). Without a clip it warns and does nothing.
     void Play();

@@ -19,6 +19,7 @@
 #include <GL/glcorearb.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -41,6 +42,8 @@ struct State {
     std::unique_ptr<DesktopInput> input;
     int appliedW = 0, appliedH = 0;
     bool appliedFull = false;
+    // The size the game asked for in full screen (0: the display's own); drawn at that size and stretched.
+    int wantW = 0, wantH = 0;
     int appliedVSync = -1;
     bool vsyncWorks = false;
     Clock::time_point lastFrame{};
@@ -59,12 +62,17 @@ bool Set(const char* name) {
     return v && *v;
 }
 
-// The drawable size becomes the engine's screen (the two differ on high-density displays).
+// The drawable size becomes the engine's screen (the two differ on high-density displays). In full screen the
+// game may ask for a smaller size (the resolution setting): the screen keeps that size and the renderer draws
+// at it, stretched over the display.
 void ReadScreen(State& s) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(s.window, &w, &h);
     const bool full = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (w > 0 && h > 0) Screen::SetResolution(w, h, full);
+    const bool scaled = full && s.wantW > 0 && s.wantH > 0 && w > 0 && h > 0 && (s.wantW != w || s.wantH != h);
+    s.renderer->SetCanvas(scaled ? s.wantW : 0, scaled ? s.wantH : 0, w, h);
+    if (scaled && s.renderer->hasCanvas()) Screen::SetResolution(s.wantW, s.wantH, true);
+    else if (w > 0 && h > 0) Screen::SetResolution(w, h, full);
     s.appliedW = Screen::width();
     s.appliedH = Screen::height();
     s.appliedFull = Screen::fullScreen();
@@ -73,6 +81,8 @@ void ReadScreen(State& s) {
 // The game changed the screen size, full-screen flag or vertical sync: the window follows.
 void ApplySettings(State& s) {
     if (Screen::width() != s.appliedW || Screen::height() != s.appliedH || Screen::fullScreen() != s.appliedFull) {
+        s.wantW = Screen::fullScreen() ? Screen::width() : 0;
+        s.wantH = Screen::fullScreen() ? Screen::height() : 0;
         SDL_SetWindowFullscreen(s.window, Screen::fullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         if (!Screen::fullScreen()) SDL_SetWindowSize(s.window, Screen::width(), Screen::height());
         ReadScreen(s);
@@ -86,6 +96,27 @@ void ApplySettings(State& s) {
     }
 }
 
+// Mouse positions come in window pixels; a stretched picture has fewer (or more) of its own.
+void ToCanvas(const State& s, SDL_Event& e) {
+    if (!s.renderer->hasCanvas()) return;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(s.window, &ww, &wh);
+    if (ww <= 0 || wh <= 0) return;
+    const float fx = static_cast<float>(Screen::width()) / static_cast<float>(ww);
+    const float fy = static_cast<float>(Screen::height()) / static_cast<float>(wh);
+    auto sx = [fx](Sint32 v) { return static_cast<Sint32>(std::lround(static_cast<float>(v) * fx)); };
+    auto sy = [fy](Sint32 v) { return static_cast<Sint32>(std::lround(static_cast<float>(v) * fy)); };
+    if (e.type == SDL_MOUSEMOTION) {
+        e.motion.x = sx(e.motion.x);
+        e.motion.y = sy(e.motion.y);
+        e.motion.xrel = sx(e.motion.xrel);
+        e.motion.yrel = sy(e.motion.yrel);
+    } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+        e.button.x = sx(e.button.x);
+        e.button.y = sy(e.button.y);
+    }
+}
+
 void Teardown(State& s) {
     GUI::SetBackend(nullptr);
     RenderPipeline::SetBackend(nullptr);
@@ -96,6 +127,7 @@ void Teardown(State& s) {
     if (s.window) SDL_DestroyWindow(s.window);
     s.context = nullptr;
     s.window = nullptr;
+    s.wantW = s.wantH = 0;
     // SDL's video stays up until the process ends: closing the display connection unloads the GL driver, and a
     // window opened again (tests, a display change) reuses the connection instead of loading it anew.
     Screen::Reset();
@@ -210,6 +242,7 @@ bool DesktopWindow::Frame(float dt) {
         if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                           e.window.event == SDL_WINDOWEVENT_RESIZED))
             ReadScreen(s);
+        ToCanvas(s, e);
         s.input->Handle(e, Screen::width(), Screen::height());
     }
     s.input->EndEvents();
@@ -225,6 +258,7 @@ bool DesktopWindow::Frame(float dt) {
     s.gui->SetFrameTime(step);
     Runtime::Frame(step);
     const Clock::time_point ran = Clock::now();
+    s.renderer->Present();
     SDL_GL_SwapWindow(s.window);
     const Clock::time_point shown = Clock::now();
     s.frameSeconds = std::chrono::duration<double>(ran - start).count();
@@ -241,6 +275,15 @@ bool DesktopWindow::Frame(float dt) {
         }
     }
     return open && !Runtime::quitRequested();
+}
+
+void DesktopWindow::ScreenToWindow(int& x, int& y) {
+    State& s = S();
+    if (!s.window || !s.renderer || !s.renderer->hasCanvas() || Screen::width() <= 0 || Screen::height() <= 0) return;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(s.window, &ww, &wh);
+    x = static_cast<int>(std::lround(static_cast<float>(x) * static_cast<float>(ww) / static_cast<float>(Screen::width())));
+    y = static_cast<int>(std::lround(static_cast<float>(y) * static_cast<float>(wh) / static_cast<float>(Screen::height())));
 }
 
 double DesktopWindow::lastFrameSeconds() { return S().frameSeconds; }

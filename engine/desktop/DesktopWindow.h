@@ -36,6 +36,9 @@ public:
     // Seconds the last frame spent in the game frame (simulation and drawing calls) and in showing the picture.
     static double lastFrameSeconds();
     static double lastSwapSeconds();
+    // A point of the game's picture (top-left origin) to where it shows in the window: the same point unless the
+    // picture is stretched over a full-screen display.
+    static void ScreenToWindow(int& x, int& y);
     // The SDL video driver and GL renderer names, for the log and tests.
     static std::string driverName();
     static std::string glRenderer();

@@ -206,6 +206,45 @@ TEST_F(DesktopWindowTest, TheWindowFollowsTheGamesScreenSize) {
     EXPECT_EQ(Screen::height(), 300);
 }
 
+TEST_F(DesktopWindowTest, AFullScreenSizeBelowTheDisplaysIsDrawnAtThatSizeAndStretched) {
+    Button* button = BuildScene();
+    int clicks = 0;
+    button->onClick.Add([&] { ++clicks; });
+    struct Case {
+        const char* why;
+        int width, height;
+        bool fullScreen;
+    } cases[] = {
+        {"three quarters of the display, full screen", 960, 540, true},
+        {"half of it", 640, 360, true},
+        {"back in a window", kW, kH, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Screen::SetResolution(c.width, c.height, c.fullScreen);
+        ASSERT_TRUE(DesktopWindow::Frame(1.0f / 60.0f));
+        EXPECT_EQ(Screen::width(), c.width);
+        EXPECT_EQ(Screen::height(), c.height);
+        auto shot = TestSupport::WindowShot();
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(shot->width, c.width) << "the picture is drawn at the game's size";
+        EXPECT_EQ(shot->height, c.height);
+        // The box straight ahead stays in the middle of the picture whatever its size.
+        const Rgb box = At(*shot, c.width / 2, c.height / 2);
+        EXPECT_TRUE(Near(box, 255, 0, 0)) << "box " << Show(box);
+        if (c.fullScreen) {
+            // The player clicks the button where it shows, stretched over the 1280 x 720 display.
+            int x = 40, y = 25;
+            DesktopWindow::ScreenToWindow(x, y);
+            EXPECT_EQ(x, 40 * 1280 / c.width);
+            const int before = clicks;
+            ASSERT_TRUE(EventInjector::Click(40, 25));
+            ASSERT_TRUE(DesktopWindow::Frame(1.0f / 60.0f));
+            EXPECT_EQ(clicks, before + 1) << "the click missed the stretched button";
+        }
+    }
+}
+
 TEST(DesktopWindowWithoutDisplay, DoesNotOpenAndSaysWhy) {
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display ? display : "";

@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/desktop/DesktopInput.h"
+#include "engine/desktop/DesktopWindow.h"
 
 #include <SDL.h>
 
@@ -28,6 +29,7 @@ bool EventInjector::MouseButton(int x, int y, int button, bool down) {
     e.button.button = SdlButton(button);
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
+    DesktopWindow::ScreenToWindow(x, y);
     e.button.x = x;
     e.button.y = y;
     return Push(e);
@@ -40,6 +42,7 @@ bool EventInjector::Click(int x, int y, int button) {
 bool EventInjector::MouseMove(int x, int y) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
+    DesktopWindow::ScreenToWindow(x, y);
     e.motion.x = x;
     e.motion.y = y;
     return Push(e);

@@ -1,6 +1,7 @@
 // Puts mouse, key and text events into the desktop window's event queue as if the player made them, so tests
-// and tools drive the whole path from the window to the widgets and devices. Positions are window pixels with
-// the origin at the top left, as the window reports them.
+// and tools drive the whole path from the window to the widgets and devices. Positions are pixels of the game's
+// picture with the origin at the top left; where the picture is stretched over a full-screen display they are put
+// where that point shows in the window, as a player would click it.
 #pragma once
 
 #include "engine/input/Key.h"

@@ -6,9 +6,12 @@
 #include "engine/assets/Material.h"
 #include "engine/assets/Mesh.h"
 #include "engine/core/Log.h"
+#include "engine/desktop/GlPostProcess.h"
+#include "engine/desktop/GlProgram.h"
 #include "engine/desktop/GlShaders.h"
 #include "engine/physics/Terrain.h"
 #include "engine/physics/TerrainData.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DecalProjector.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -25,6 +28,7 @@
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/glcorearb.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +39,8 @@
 
 namespace Engine {
 
+using namespace GlProgram;
+
 namespace {
 
 constexpr int kSweepEvery = 600;         // frames between sweeps of GPU copies whose sources are gone
@@ -42,64 +48,6 @@ constexpr int kMaxTerrainSide = 513;     // vertices per terrain side; finer hei
 constexpr GLenum kMaxAnisotropy = 0x84FF;  // GL_MAX_TEXTURE_MAX_ANISOTROPY(_EXT)
 constexpr GLenum kTexAnisotropy = 0x84FE;  // GL_TEXTURE_MAX_ANISOTROPY(_EXT)
 
-struct Program {
-    GLuint id = 0;
-    std::unordered_map<std::string, GLint> locations;
-    GLint operator[](const char* name) {
-        auto it = locations.find(name);
-        if (it != locations.end()) return it->second;
-        GLint l = glGetUniformLocation(id, name);
-        locations.emplace(name, l);
-        return l;
-    }
-};
-
-GLuint CompileStage(GLenum kind, const std::string& source, std::string& error) {
-    GLuint s = glCreateShader(kind);
-    const char* text = source.c_str();
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-bool Link(Program& p, const char* vertex, const char* fragment, bool common, std::string& error) {
-    const std::string head = "#version 330 core\n";
-    GLuint v = CompileStage(GL_VERTEX_SHADER, head + vertex, error);
-    if (!v) return false;
-    GLuint f = CompileStage(GL_FRAGMENT_SHADER, head + (common ? GlShaders::kCommon : "") + fragment, error);
-    if (!f) {
-        glDeleteShader(v);
-        return false;
-    }
-    p.id = glCreateProgram();
-    glAttachShader(p.id, v);
-    glAttachShader(p.id, f);
-    glLinkProgram(p.id);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
-        error = log;
-        return false;
-    }
-    return true;
-}
-
-void SetMatrix(GLint loc, const Matrix4x4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, &m[0][0]); }
-void SetColor(GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
-void SetRgb(GLint loc, const Color& c) { glUniform3f(loc, c.r, c.g, c.b); }
 
 struct MeshEntry {
     std::shared_ptr<LiveFlag> live;
@@ -116,6 +64,7 @@ struct TextureEntry {
     const void* data = nullptr;
     std::size_t size = 0;
     int width = 0, height = 0, limit = 0;
+    float anisotropy = 1.0f;
 };
 
 struct TargetEntry {
@@ -152,8 +101,29 @@ struct UnlitVertex {
 
 }  // namespace
 
+constexpr int kShadowMapSize = 2048;     // texels a side
+constexpr GLenum kShadowUnit = 7;        // texture unit the lit programs read the shadow map from
+constexpr float kShadowCastersBehind = 150.0f;  // metres up the sun's rays that casters are still caught
+
 struct GlRenderer::Impl {
-    Program mesh, terrain, unlit, sky;
+    Program mesh, terrain, unlit, sky, depth;
+    GlPostProcess post;
+    // Where the screen's picture is drawn: the window (0), or a canvas of the game's screen size when that is
+    // smaller than the full-screen display, shown stretched over it.
+    GLuint screenFbo = 0, canvasColor = 0, canvasDepth = 0;
+    int canvasW = 0, canvasH = 0, displayW = 0, displayH = 0;
+    void ReleaseCanvas() {
+        if (screenFbo) glDeleteFramebuffers(1, &screenFbo);
+        if (canvasColor) glDeleteTextures(1, &canvasColor);
+        if (canvasDepth) glDeleteRenderbuffers(1, &canvasDepth);
+        screenFbo = canvasColor = canvasDepth = 0;
+        canvasW = canvasH = 0;
+    }
+    GLuint shadowFbo = 0, shadowMap = 0;
+    // The shadows of the view being drawn: 0 none, 1 hard, 2 soft.
+    int shadowMode = 0;
+    Matrix4x4 shadowMatrix{1.0f};
+    float shadowDistance = 0.0f, shadowTexel = 0.0f;
     GLuint emptyVao = 0, white = 0;
     GLuint dynVao = 0, dynVbo = 0, dynIbo = 0;
     std::unordered_map<const Mesh*, MeshEntry> meshes;
@@ -169,11 +139,20 @@ struct GlRenderer::Impl {
     void Sweep();
     MeshEntry* MeshFor(const Mesh& m);
     GLuint TextureFor(const Texture* t);
+    // Samples a texture takes along a slanted view: forced on by the settings, several; otherwise one, since the
+    // game's textures ask for none of their own.
+    float Anisotropy() const {
+        if (QualitySettings::anisotropicFiltering() != QualitySettings::AnisotropicFiltering::ForceEnable) return 1.0f;
+        return std::max(1.0f, std::min(maxAnisotropy, 16.0f));
+    }
     GLuint TextureOf(const Material& m, const char* property, Vector4& st);
     TargetEntry* TargetFor(RenderTexture& t);
     TerrainEntry* TerrainFor(const Terrain& t);
     void Common(Program& p, const CameraView& v, const Matrix4x4& viewProj);
     void DrawSky(const CameraView& v, const Matrix4x4& viewProj);
+    // The sun's depth over the part of the view within the shadow distance, when the settings and the light ask
+    // for shadows; sets shadowMode and the matrices the lit programs read.
+    void RenderShadows(const CameraView& v);
     void DrawTerrain(const Terrain& t, const CameraView& v, const Matrix4x4& viewProj);
     // The mesh program's per-draw uniforms (model, normal matrix, colour, lighting, the main texture's tiling) and
     // the main texture on unit 0.
@@ -215,7 +194,10 @@ GlRenderer::Impl::~Impl() {
     GLuint bufs[] = {dynVbo, dynIbo};
     glDeleteBuffers(2, bufs);
     glDeleteTextures(1, &white);
-    for (Program* p : {&mesh, &terrain, &unlit, &sky})
+    glDeleteFramebuffers(1, &shadowFbo);
+    glDeleteTextures(1, &shadowMap);
+    ReleaseCanvas();
+    for (Program* p : {&mesh, &terrain, &unlit, &sky, &depth})
         if (p->id) glDeleteProgram(p->id);
 }
 
@@ -311,12 +293,21 @@ GLuint GlRenderer::Impl::TextureFor(const Texture* t) {
         return e ? e->color : white;
     }
     const int limit = QualitySettings::masterTextureLimit();
+    const float aniso = Anisotropy();
     auto [it, fresh] = textures.try_emplace(t);
     TextureEntry& e = it->second;
     if (!fresh && e.live.get() != t->liveFlag().get()) fresh = true;
     if (!fresh && e.data == t->pixels.data() && e.size == t->pixels.size() && e.width == t->width &&
-        e.height == t->height && e.limit == limit)
+        e.height == t->height && e.limit == limit) {
+        if (e.texture && e.anisotropy != aniso) {
+            // The setting changed: the same pixels, filtered anew.
+            glBindTexture(GL_TEXTURE_2D, e.texture);
+            if (maxAnisotropy > 1.0f) glTexParameterf(GL_TEXTURE_2D, kTexAnisotropy, aniso);
+            e.anisotropy = aniso;
+        }
         return e.texture ? e.texture : white;
+    }
+    e.anisotropy = aniso;
     e.live = t->liveFlag();
     e.data = t->pixels.data();
     e.size = t->pixels.size();
@@ -355,8 +346,7 @@ GLuint GlRenderer::Impl::TextureFor(const Texture* t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    if (maxAnisotropy > 1.0f && QualitySettings::anisotropicFiltering() != QualitySettings::AnisotropicFiltering::Disable)
-        glTexParameterf(GL_TEXTURE_2D, kTexAnisotropy, std::min(maxAnisotropy, 8.0f));
+    if (maxAnisotropy > 1.0f) glTexParameterf(GL_TEXTURE_2D, kTexAnisotropy, aniso);
     return e.texture;
 }
 
@@ -394,7 +384,7 @@ TargetEntry* GlRenderer::Impl::TargetFor(RenderTexture& t) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, e.color, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, e.depth);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
     if (!complete) {
         RefuseOnce(&t, "RenderTexture '" + t.name + "': the graphics driver cannot draw into a " + std::to_string(t.width) +
                            " x " + std::to_string(t.height) + " texture");
@@ -512,6 +502,75 @@ void GlRenderer::Impl::Common(Program& p, const CameraView& v, const Matrix4x4& 
     glUniform3f(p["uLightDir"], dir.x, dir.y, dir.z);
     SetRgb(p["uLightColor"], lc);
     SetRgb(p["uAmbient"], v.ambient);
+    glUniform1i(p["uShadows"], shadowMode);
+    glUniform1i(p["uShadowMap"], static_cast<GLint>(kShadowUnit));
+    SetMatrix(p["uShadowMatrix"], shadowMatrix);
+    glUniform1f(p["uShadowDistance"], shadowDistance);
+    glUniform1f(p["uShadowTexel"], shadowTexel);
+}
+
+void GlRenderer::Impl::RenderShadows(const CameraView& v) {
+    shadowMode = 0;
+    const auto quality = QualitySettings::shadows();
+    const float distance = std::min(QualitySettings::shadowDistance(), v.farClip);
+    if (quality == QualitySettings::ShadowQuality::Disable || !v.light || v.light->shadows == Light::Shadows::None ||
+        !(distance > 0.0f) || !shadowFbo)
+        return;
+    // A sphere around the part of the view that gets shadows: the frustum from the camera out to the distance.
+    const Vector3 forward = Math::Normalized(Vector3(v.view[0][2], v.view[1][2], v.view[2][2]));
+    float radius = distance;
+    if (v.camera && !v.camera->orthographic) {
+        const float h = distance * std::tan(glm::radians(v.camera->fieldOfView) * 0.5f);
+        const float aspect = v.pixelRect.height > 0.0f ? v.pixelRect.width / v.pixelRect.height : 1.0f;
+        radius = std::sqrt(0.25f * distance * distance + h * h * (1.0f + aspect * aspect));
+    }
+    const Vector3 centre = v.position + forward * (distance * 0.5f);
+    const Vector3 d = Math::Normalized(v.light->direction());
+    const Vector3 up = std::abs(d.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+    const Matrix4x4 lightView = glm::lookAt(Vector3(0.0f), d, up);
+    // The box moves in whole texels, so shadow edges stay put while the camera moves.
+    const float texel = 2.0f * radius / static_cast<float>(kShadowMapSize);
+    Vector3 c = Vector3(lightView * Vector4(centre, 1.0f));
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    const Matrix4x4 lightProj =
+        glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - radius - kShadowCastersBehind,
+                   -c.z + radius);
+    const Matrix4x4 lightViewProj = lightProj * lightView;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Both faces cast: the game's meshes are not all closed, and a slope-scaled offset keeps the lit side clean.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(depth.id);
+    SetMatrix(depth["uViewProj"], lightViewProj);
+    // Terrains take shadows but cast none: a whole height field in the sun's depth costs more than the rest of the
+    // frame on a software renderer, and vehicles, buildings and props are the shadows a player reads.
+    for (const MeshDraw& m : v.opaque) {
+        if (m.renderer && !m.renderer->castShadows) continue;
+        MeshEntry* e = MeshFor(*m.mesh);
+        if (!e) continue;
+        SetMatrix(depth["uModel"], m.model);
+        glBindVertexArray(e->vao);
+        glDrawElements(GL_TRIANGLES, e->count, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+
+    // Clip space to texture space and depth 0..1.
+    const Matrix4x4 toTexture = glm::translate(Matrix4x4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4x4(1.0f), Vector3(0.5f));
+    shadowMatrix = toTexture * lightViewProj;
+    shadowDistance = distance;
+    shadowTexel = texel;
+    const bool soft = quality == QualitySettings::ShadowQuality::All && v.light->shadows == Light::Shadows::Soft;
+    shadowMode = soft ? 2 : 1;
 }
 
 void GlRenderer::Impl::DrawSky(const CameraView& v, const Matrix4x4& viewProj) {
@@ -584,6 +643,8 @@ void GlRenderer::Impl::DrawMeshes(const std::vector<MeshDraw>& draws, const Came
         if (!e) continue;
         const Material& m = *d.material;
         SetMeshSurface(d.model, m);
+        // A renderer that takes no shadows is lit as if nothing stood between it and the sun.
+        glUniform1i(mesh["uShadows"], d.renderer && !d.renderer->receiveShadows ? 0 : shadowMode);
         const bool camo = m.GetTexture("_CamoPatternMap") != nullptr;
         glUniform1i(mesh["uCamo"], camo ? 1 : 0);
         if (camo) {
@@ -747,10 +808,12 @@ bool GlRenderer::Init(std::string& error) {
     if (!Link(g.mesh, GlShaders::kMeshVertex, GlShaders::kMeshFragment, true, error) ||
         !Link(g.terrain, GlShaders::kMeshVertex, GlShaders::kTerrainFragment, true, error) ||
         !Link(g.unlit, GlShaders::kUnlitVertex, GlShaders::kUnlitFragment, true, error) ||
-        !Link(g.sky, GlShaders::kSkyVertex, GlShaders::kSkyFragment, false, error)) {
+        !Link(g.sky, GlShaders::kSkyVertex, GlShaders::kSkyFragment, false, error) ||
+        !Link(g.depth, GlShaders::kDepthVertex, GlShaders::kDepthFragment, false, error)) {
         error = "shader: " + error;
         return false;
     }
+    if (!g.post.Init(error)) return false;
     glGenVertexArrays(1, &g.emptyVao);
     glGenTextures(1, &g.white);
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -758,6 +821,30 @@ bool GlRenderer::Init(std::string& error) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // The sun's shadow map, compared in the lookup; it stays bound on its own unit for every lit program.
+    glGenTextures(1, &g.shadowMap);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, g.shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glActiveTexture(GL_TEXTURE0);
+    glGenFramebuffers(1, &g.shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, g.shadowMap, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Debug::LogWarning("The graphics driver cannot draw the sun's shadow map: no shadows");
+        glDeleteFramebuffers(1, &g.shadowFbo);
+        g.shadowFbo = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glGenVertexArrays(1, &g.dynVao);
     glGenBuffers(1, &g.dynVbo);
     glGenBuffers(1, &g.dynIbo);
@@ -788,7 +875,7 @@ void GlRenderer::BeginFrame(int screenWidth, int screenHeight) {
     g.screenW = std::max(1, screenWidth);
     g.screenH = std::max(1, screenHeight);
     if (++g.frames % kSweepEvery == 0) g.Sweep();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.screenFbo);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, g.screenW, g.screenH);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -801,13 +888,18 @@ void GlRenderer::RenderView(const CameraView& v) {
     Impl& g = *impl_;
     TargetEntry* target = v.target ? g.TargetFor(*v.target) : nullptr;
     if (v.target && !target) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, target ? target->fbo : 0);
+    if (v.pixelRect.width < 0.5f || v.pixelRect.height < 0.5f) return;
+    g.RenderShadows(v);
+    const GLuint destination = target ? target->fbo : g.screenFbo;
     const GLint x = static_cast<GLint>(std::lround(v.pixelRect.x)), y = static_cast<GLint>(std::lround(v.pixelRect.y));
     const GLsizei w = static_cast<GLsizei>(std::lround(v.pixelRect.width)),
                   h = static_cast<GLsizei>(std::lround(v.pixelRect.height));
     if (w <= 0 || h <= 0) return;
-    glViewport(x, y, w, h);
-    glScissor(x, y, w, h);
+    // A camera with effects draws its scene off screen, at the origin of its own picture.
+    const bool post = GlPostProcess::Wanted(v) && g.post.Begin(v, w, h);
+    if (!post) glBindFramebuffer(GL_FRAMEBUFFER, destination);
+    glViewport(post ? 0 : x, post ? 0 : y, w, h);
+    glScissor(post ? 0 : x, post ? 0 : y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -848,8 +940,10 @@ void GlRenderer::RenderView(const CameraView& v) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
+    if (post) g.post.End(v, destination, x, y, w, h);
 
     if (v.readBack && target) {
+        glBindFramebuffer(GL_FRAMEBUFFER, destination);
         std::vector<std::uint8_t> px(static_cast<std::size_t>(target->width) * target->height * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, target->width, target->height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
@@ -860,8 +954,54 @@ void GlRenderer::RenderView(const CameraView& v) {
             std::memcpy(v.target->pixels.data() + static_cast<std::size_t>(r) * row,
                         px.data() + static_cast<std::size_t>(target->height - 1 - r) * row, row);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.screenFbo);
     glViewport(0, 0, g.screenW, g.screenH);
+}
+
+void GlRenderer::SetCanvas(int width, int height, int displayWidth, int displayHeight) {
+    Impl& g = *impl_;
+    g.displayW = displayWidth;
+    g.displayH = displayHeight;
+    if (width <= 0 || height <= 0 || (width == displayWidth && height == displayHeight)) {
+        g.ReleaseCanvas();
+        return;
+    }
+    if (g.screenFbo && g.canvasW == width && g.canvasH == height) return;
+    g.ReleaseCanvas();
+    glGenFramebuffers(1, &g.screenFbo);
+    glGenTextures(1, &g.canvasColor);
+    glGenRenderbuffers(1, &g.canvasDepth);
+    glBindTexture(GL_TEXTURE_2D, g.canvasColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindRenderbuffer(GL_RENDERBUFFER, g.canvasDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.screenFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.canvasColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.canvasDepth);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        Debug::LogWarning("The graphics driver cannot draw a " + std::to_string(width) + " x " + std::to_string(height) +
+                          " picture to stretch over the display: drawing at the display's size");
+        g.ReleaseCanvas();
+        return;
+    }
+    g.canvasW = width;
+    g.canvasH = height;
+}
+
+bool GlRenderer::hasCanvas() const { return impl_->screenFbo != 0; }
+
+void GlRenderer::Present() {
+    Impl& g = *impl_;
+    if (!g.screenFbo) return;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.screenFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, g.canvasW, g.canvasH, 0, 0, g.displayW, g.displayH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.screenFbo);
 }
 
 unsigned GlRenderer::TextureName(const Texture* texture) { return texture ? impl_->TextureFor(texture) : 0; }
@@ -870,8 +1010,8 @@ bool GlRenderer::ReadScreen(int& width, int& height, std::vector<unsigned char>&
     width = impl_->screenW;
     height = impl_->screenH;
     std::vector<unsigned char> px(static_cast<std::size_t>(width) * height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->screenFbo);
+    glReadBuffer(impl_->screenFbo ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     if (glGetError() != GL_NO_ERROR) return false;

@@ -26,6 +26,14 @@ public:
     void RenderView(const CameraView& view) override;
     bool CaptureScreen(const std::string& path, int superSize, std::string& error) override;
 
+    // Full screen at a smaller size than the display (the resolution setting): frames are drawn at the game's
+    // screen size into a canvas that Present stretches over the display. A size of 0, or the display's own,
+    // draws straight into the window.
+    void SetCanvas(int width, int height, int displayWidth, int displayHeight);
+    bool hasCanvas() const;
+    // Shows the canvas in the window, before the picture is swapped in.
+    void Present();
+
     // The GL texture holding a texture's pixels (uploaded on first use; a render texture gives its target's
     // colour), for the widget drawing. 0 for null.
     unsigned TextureName(const Texture* texture);

@@ -40,7 +40,8 @@ public:
     // The part of the screen (or target) drawn into, as fractions.
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f};
     std::shared_ptr<RenderTexture> targetTexture;
-    bool allowHDR = true;
+    // Draws in high dynamic range, tone mapped for the screen; off by default, the graphics settings turn it on.
+    bool allowHDR = false;
     PostProcessProfile postProcessing;
 
     HALVORN_REFLECT(Camera, fieldOfView, nearClipPlane, farClipPlane, orthographic, orthographicSize, cullingMask,

@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "foundation/settings/uGUI_QualitySetting.h"
 #include "foundation/bundles/AssetBundleManager.h"
 #include "foundation/catalogue/MapData.h"
 #include "foundation/catalogue/MapDataManager.h"
@@ -309,6 +310,9 @@ TEST_F(BattleScreenWindowTest, EveryPanelIsReadableAt1280By720) {
     ui->skirmishMode.UpdateProgress(3, 1);
     OpenPicker(ui);
     ASSERT_TRUE(StepUntil([&] { return refs.JoinBattleButton->entity()->activeSelf(); }, 20.0f));
+    // A new player's settings draw at three quarters of the window; the layout is checked at the full size.
+    ASSERT_NE(uGUI_QualitySetting::Instance, nullptr);
+    uGUI_QualitySetting::Instance->SetResolution(true);
     for (int i = 0; i < 90; ++i) Step();  // the coin animation ends
     ASSERT_EQ(Engine::Screen::width(), 1280);
     ExpectReadable(refs.SelectVehiclePanel.get(), "the picker");
