@@ -90,6 +90,61 @@ struct PairFilter : btOverlapFilterCallback {
 };
 PairFilter gPairFilter;
 
+// Beyond the shapes' margins and the contact breaking distance, metres: a body whose box keeps this much more
+// above every terrain sample under it is out of the height field's reach.
+constexpr float kTerrainSpare = 0.05f;
+
+// True when the box of the object on proxy `other` lies wholly above the height field on `terrain` (or beside
+// it), farther than any contact reaches: Bullet's narrow phase would hand that pair no triangle at all, only
+// to walk every cell under each of the body's shapes to find that out. Most vehicles on their wheels are so.
+bool ClearOfTerrain(const btBroadphaseProxy* terrain, const btBroadphaseProxy* other) {
+    auto* to = static_cast<const btCollisionObject*>(terrain->m_clientObject);
+    if (to->getUserIndex() != kObjectCollider) return false;
+    auto* tp = static_cast<const ColliderProxy*>(to->getUserPointer());
+    if (tp->geom.type != ShapeGeometry::Heightfield || !tp->terrainData || tp->body) return false;
+    auto* oo = static_cast<const btCollisionObject*>(other->m_clientObject);
+    const TerrainData& d = *tp->terrainData;
+    const int res = d.heightmapResolution();
+    const Vector3 sc = d.heightmapScale();
+    if (res < 2 || !(sc.x > 0.0f) || !(sc.z > 0.0f)) return false;
+    const float reach = oo->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold) +
+                        to->getCollisionShape()->getMargin() + kTerrainSpare;
+    // In the terrain's corner frame: samples at (i * sc.x, height, j * sc.z).
+    const btVector3 corner = to->getWorldTransform().getOrigin() - ToBt(d.size() * 0.5f);
+    const btVector3 lo = other->m_aabbMin - corner - btVector3(reach, reach, reach);
+    const btVector3 hi = other->m_aabbMax - corner + btVector3(reach, reach, reach);
+    if (!IsFinite(FromBt(lo)) || !IsFinite(FromBt(hi))) return false;
+    const float floorY = lo.y();
+    if (floorY > d.size().y) return true;  // above the highest height the field can have
+    const float cellsX = static_cast<float>(res - 1);
+    if (hi.x() < 0.0f || hi.z() < 0.0f || lo.x() > sc.x * cellsX || lo.z() > sc.z * cellsX) return true;  // beside
+    const int x0 = std::clamp(static_cast<int>(std::floor(lo.x() / sc.x)), 0, res - 1);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(hi.x() / sc.x)), 0, res - 1);
+    const int z0 = std::clamp(static_cast<int>(std::floor(lo.z() / sc.z)), 0, res - 1);
+    const int z1 = std::clamp(static_cast<int>(std::ceil(hi.z() / sc.z)), 0, res - 1);
+    // The blocks' highest heights answer most boxes; the samples the rest.
+    const ShapeGeometry& g = tp->geom;
+    if (g.block > 0 && !g.blockMax.empty()) {
+        bool clear = true;
+        const int bx1 = std::min(g.blocks - 1, x1 / g.block), bz1 = std::min(g.blocks - 1, z1 / g.block);
+        for (int bz = std::min(g.blocks - 1, z0 / g.block); clear && bz <= bz1; ++bz)
+            for (int bx = std::min(g.blocks - 1, x0 / g.block); bx <= bx1; ++bx)
+                if (g.blockMax[static_cast<std::size_t>(bz) * g.blocks + bx] >= floorY) {
+                    clear = false;
+                    break;
+                }
+        if (clear) return true;
+    }
+    const float* h = d.heightSamples();
+    const float limit = floorY / d.size().y;
+    for (int j = z0; j <= z1; ++j) {
+        const float* row = h + static_cast<std::size_t>(j) * res;
+        for (int i = x0; i <= x1; ++i)
+            if (row[i] >= limit) return false;
+    }
+    return true;
+}
+
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
@@ -97,6 +152,16 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     if (o0->getUserIndex() == kObjectCollider && o1->getUserIndex() == kObjectCollider &&
         !ChildPairAllowed(o0->getCollisionShape(), o1->getCollisionShape()))
         return;
+    if ((ClearOfTerrain(pair.m_pProxy0, pair.m_pProxy1) || ClearOfTerrain(pair.m_pProxy1, pair.m_pProxy0))) {
+        // Out of reach: what the pair's manifolds still hold is gone, as Bullet's own refresh would find.
+        if (pair.m_algorithm) {
+            static btManifoldArray manifolds;
+            manifolds.resize(0);
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+        }
+        return;
+    }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
