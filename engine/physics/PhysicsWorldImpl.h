@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Engine {
@@ -243,11 +244,11 @@ private:
     bool WakeForWheelInput(BodyProxy& bp);
     void StepBodyWheels(BodyProxy& bp, float dt, WheelScratch& scratch);
     void CastWheelContacts(BodyProxy& bp, const btVector3& up, const btVector3& com, WheelScratch& scratch);
-    void ApplySuspensionForces(std::vector<WheelContact>& contacts, WheelBody& B, float dt);
+    void ApplySuspensionForces(std::span<WheelContact> contacts, WheelBody& B, float dt);
     void AddForcesOfTheStep(BodyProxy& bp, WheelBody& B, float dt);
-    void SetUpDriveAndBrake(std::vector<WheelContact>& contacts, const WheelBody& B);
-    void SolveFrictionImpulses(std::vector<WheelContact>& contacts, WheelBody& B, float dt);
-    void WriteBackGroundedWheels(std::vector<WheelContact>& contacts, const WheelBody& B, float dt);
+    void SetUpDriveAndBrake(std::span<WheelContact> contacts, const WheelBody& B);
+    void SolveFrictionImpulses(std::span<WheelContact> contacts, WheelBody& B, float dt);
+    void WriteBackGroundedWheels(std::span<WheelContact> contacts, const WheelBody& B, float dt);
     void SpinAirborneWheels(BodyProxy& bp, float dt);
     void AdvanceWheelSpinAngles(float dt);
 };
