@@ -374,6 +374,9 @@ BodyProxy* PhysicsWorldImpl::EnsureBody(Rigidbody* rb) {
     b->body->setUserIndex(kObjectBody);
     b->body->setSleepingThresholds(0.2f, 0.2f);
     b->body->setFlags(b->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // The colliders below follow the body's own moves in Bullet: its moves leave their pose stamps alone. The
+    // stop stays when the body goes; the colliders it held are then checked link by link.
+    rb->transform().AddPoseStop();
     b->body->setCollisionFlags(b->body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     rb->proxy_ = b;
     const Transform& t = rb->transform();
@@ -605,12 +608,26 @@ Vector3 CenterOf(const Collider& c) {
     }
 }
 
-// Remembers what the collider's pose was just worked out from.
+// Remembers what the collider's pose was just worked out from. A body's transform is a pose stop, so the
+// stamp of a collider's transform changes with any link up to its body and not with the body's own moves.
 void RecordPoseChain(ColliderProxy& p) {
     p.poseChain.clear();
     const Transform* stop = (p.body && p.childIndex >= 0) ? &p.body->rb->transform() : nullptr;
-    for (const Transform* t = &p.collider->transform(); t && t != stop; t = t->parent())
-        p.poseChain.push_back({t, t->parent(), t->localPosition(), t->localRotation(), t->localScale()});
+    const Transform& own = p.collider->transform();
+    p.poseStamp = own.poseStamp();
+    if (&own == stop) {
+        p.poseCheck = ColliderProxy::PoseCheck::NoLinks;
+    } else {
+        p.poseCheck = ColliderProxy::PoseCheck::Stamp;
+        for (const Transform* t = own.parent(); t && t != stop; t = t->parent())
+            if (t->poseStop()) {
+                p.poseCheck = ColliderProxy::PoseCheck::Links;
+                break;
+            }
+    }
+    if (p.poseCheck == ColliderProxy::PoseCheck::Links)
+        for (const Transform* t = &own; t && t != stop; t = t->parent())
+            p.poseChain.push_back({t, t->parent(), t->localPosition(), t->localRotation(), t->localScale()});
     p.poseCenter = CenterOf(*p.collider);
     p.poseKnown = true;
 }
@@ -620,10 +637,14 @@ void RecordPoseChain(ColliderProxy& p) {
 // a transform that is gone.
 bool PoseChainHolds(const ColliderProxy& p) {
     if (!p.poseKnown) return false;
-    for (const PoseLink& l : p.poseChain)
-        if (l.t->parent() != l.parent || l.t->localPosition() != l.position || l.t->localRotation() != l.rotation ||
-            l.t->localScale() != l.scale)
-            return false;
+    if (p.poseCheck == ColliderProxy::PoseCheck::Stamp) {
+        if (p.collider->transform().poseStamp() != p.poseStamp) return false;
+    } else if (p.poseCheck == ColliderProxy::PoseCheck::Links) {
+        for (const PoseLink& l : p.poseChain)
+            if (l.t->parent() != l.parent || l.t->localPosition() != l.position ||
+                l.t->localRotation() != l.rotation || l.t->localScale() != l.scale)
+                return false;
+    }
     const Collider& c = *p.collider;
     return CenterOf(c) == p.poseCenter && p.trigger == c.isTrigger && p.queryOnly == c.queryOnly &&
            KeyOf(c, p.key.scale) == p.key;
@@ -938,18 +959,25 @@ void PhysicsWorldImpl::SyncPoses(float dt) {
     // Hierarchy edits that no registration announced: a collider moved under another root or out of its body.
     // A collider whose transforms up to its body all hold is still under it, and under the body's root.
     for (BodyProxy* b : writeOrder) b->rootNow = b->rb->transform().root();
+    // The colliders whose pose may need pushing, in the world's order; the others hold unless the structure
+    // is built again or a body's scale changes below.
+    std::vector<Collider*>& pending = posePending;
+    pending.clear();
     for (Collider* c : colliders) {
         ColliderProxy* p = c->proxy_;
         if (!p) continue;
         p->poseHolds = PoseChainHolds(*p);
         if (p->poseHolds) {
             if (p->childIndex >= 0 && p->body && p->body->rootNow != p->root) structureDirty = true;
+            if (!p->valid) pending.push_back(c);
             continue;
         }
+        pending.push_back(c);
         const Transform* root = c->transform().root();
         bool leftBody = p->body && !c->transform().IsChildOf(&p->body->rb->transform());
         if (root != p->root || leftBody) structureDirty = true;
     }
+    bool walkAll = structureDirty;  // homes change: every collider is looked at again
     SyncStructure();
     int gv = PhysicsGravityVersion();
     for (BodyProxy* b : writeOrder) {
@@ -1001,6 +1029,7 @@ void PhysicsWorldImpl::SyncPoses(float dt) {
         b->knownLocalPos = t.localPosition();
         b->knownLocalRot = t.localRotation();
         b->scaleChanged = t.lossyScale() != b->knownScale;
+        walkAll |= b->scaleChanged;
         if (b->scaleChanged) {
             b->knownScale = t.lossyScale();
             b->massDirty = true;
@@ -1010,7 +1039,7 @@ void PhysicsWorldImpl::SyncPoses(float dt) {
     // Collider edits and poses.
     std::vector<ColliderProxy*> rehome;
     std::vector<BodyProxy*> moved;
-    for (Collider* c : colliders) {
+    for (Collider* c : walkAll ? colliders : pending) {
         ColliderProxy* p = c->proxy_;
         if (!p) continue;
         // Nothing it hangs from moved or changed since its pose was pushed (the body's own moves are Bullet's).
