@@ -7,6 +7,7 @@
 // game_s (game time passed, which holds the waits of the loading screen).
 #include "apps/game/EngineHooks.h"
 #include "apps/game/GameApp.h"
+#include "bench/StagedGameStart.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -67,30 +68,8 @@ bool VehicleOnStand() {
 }
 
 bool OpenStartScreen(const TestSupport::TempDir& install, std::string& why) {
-    const fs::path game = SampleContent::GameDir();
-    if (!fs::exists(game / "packages/t-26.data")) {
-        why = "no staged game in " + game.string() + " (build the default target first)";
-        return false;
-    }
-    fs::copy(game / "halvorn_Data", install / "halvorn_Data", fs::copy_options::recursive);
-    fs::copy(game / "packages", install / "packages", fs::copy_options::recursive);
-    Engine::Runtime::Reset();
-    Engine::Random::InitState(27);
-    Engine::Platform::SetCurrent(Engine::RuntimePlatform::LinuxPlayer);
-    Engine::Paths::SetDataPath((install / "halvorn_Data").string());
-    Engine::Paths::SetPersistentDataPath((install / "player").string());
-    Engine::Preferences::SetFilePath((install / "player/prefs.json").string());
-    Halvorn::GameApp::PrepareContent((install / "halvorn_Data").string());
-    Halvorn::InstallEngineHooks(false);
-    Engine::SceneManager::LoadScene(Engine::Resources::SceneNames().front());
-    if (!RunUntil([] {
-            auto* s = Engine::Entity::FindObjectOfType<StartUp>(true);
-            return s && s->startButtonsShown();
-        }, 30.0f)) {
-        why = "the start screen never showed its buttons";
-        return false;
-    }
-    return true;
+    const auto run = [](const std::function<bool()>& pred, float seconds) { return RunUntil(pred, seconds); };
+    return BenchSupport::StartStagedGame(install.path(), "t-26.data", 27, run, why);
 }
 
 void Close() {

@@ -62,7 +62,7 @@ int BattleRewardData::EarnedCoins(int damage, int kills) {
     return ClampToInt(static_cast<std::int64_t>(damage) * 10 + static_cast<std::int64_t>(kills) * 150);
 }
 
-int BattleRewardData::OfflineRepairCost(const std::string& vehicleName) {
+int BattleRewardData::RepairCost(const std::string& vehicleName, bool multiplayer) {
     std::shared_ptr<VehicleInfo> info =
         VehicleInfoManager::Instance ? VehicleInfoManager::Instance->GetVehicleInfo(vehicleName) : nullptr;
     if (!info) {
@@ -70,19 +70,12 @@ int BattleRewardData::OfflineRepairCost(const std::string& vehicleName) {
                                   "\" is not in the catalogue; its repair is taken as free");
         return 0;
     }
-    return info->GetRepairCost(false);
+    return info->GetRepairCost(multiplayer);
 }
 
-int BattleRewardData::NetworkRepairCost(const std::string& vehicleName) {
-    std::shared_ptr<VehicleInfo> info =
-        VehicleInfoManager::Instance ? VehicleInfoManager::Instance->GetVehicleInfo(vehicleName) : nullptr;
-    if (!info) {
-        Engine::Debug::LogWarning("BattleRewardData: the vehicle \"" + vehicleName +
-                                  "\" is not in the catalogue; its repair is taken as free");
-        return 0;
-    }
-    return info->GetRepairCost(true);
-}
+int BattleRewardData::OfflineRepairCost(const std::string& vehicleName) { return RepairCost(vehicleName, false); }
+
+int BattleRewardData::NetworkRepairCost(const std::string& vehicleName) { return RepairCost(vehicleName, true); }
 
 int BattleRewardData::CoinsHeldToRepairs(int earned, int repairCost, int repairs) {
     std::int64_t coins = std::max<std::int64_t>(earned, 0);

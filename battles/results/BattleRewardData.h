@@ -60,7 +60,9 @@ public:
     static int Experience(int damage, int kills);
     // Coins for damage and kills, without any repair.
     static int EarnedCoins(int damage, int kills);
-    // The offline repair cost of the catalogue entry of that name; 0, logged, when the catalogue does not know it.
+    // The repair cost of the catalogue entry of that name, offline or in the network game (twice the offline
+    // cost); 0, logged, when the catalogue does not know it.
+    static int RepairCost(const std::string& vehicleName, bool multiplayer);
     static int OfflineRepairCost(const std::string& vehicleName);
     // The same for the network game (twice the offline cost).
     static int NetworkRepairCost(const std::string& vehicleName);
