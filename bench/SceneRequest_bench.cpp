@@ -33,7 +33,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 fs::path SourceDir() {
     if (const char* env = std::getenv("HALVORN_SOURCE_DIR")) return env;
-    return fs::path(__FILE__).parent_path().parent_path();
+    return fs::path(HALVORN_SOURCE_ROOT);
 }
 
 struct Host : Engine::Component {};

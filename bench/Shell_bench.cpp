@@ -41,7 +41,7 @@ constexpr float kStep = 0.02f;
 
 std::filesystem::path GameDir() {
     if (const char* env = std::getenv("HALVORN_GAME_DIR")) return env;
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "build/game";
+    return HALVORN_STAGED_GAME_DIR;
 }
 
 struct Scene {

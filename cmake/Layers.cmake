@@ -26,6 +26,9 @@ function(halvorn_layer name dir)
   if(testing_sources)
     add_library(halvorn_testing_${name} STATIC ${testing_sources})
     target_link_libraries(halvorn_testing_${name} PUBLIC halvorn_${name} halvorn_testsupport GTest::gtest GTest::gmock)
+    # Where this build stages the game and where the sources are, so rigs find them from any working folder.
+    target_compile_definitions(halvorn_testing_${name} PRIVATE HALVORN_STAGED_GAME_DIR="${CMAKE_BINARY_DIR}/game"
+                                                               HALVORN_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
     foreach(dep IN LISTS L_DEPS)
       string(REGEX REPLACE "^halvorn_" "halvorn_testing_" testing_dep "${dep}")
       if(TARGET ${testing_dep})

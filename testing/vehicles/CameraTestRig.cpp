@@ -35,7 +35,7 @@ std::string DataDir() {
         if (fs::exists(staged / "Resources/MainCamera.json")) return staged.string();
     }
     if (const char* source = std::getenv("HALVORN_SOURCE_DIR")) return (fs::path(source) / "content/halvorn_Data").string();
-    return (fs::path(__FILE__).parent_path().parent_path().parent_path() / "content/halvorn_Data").string();
+    return (fs::path(HALVORN_SOURCE_ROOT) / "content/halvorn_Data").string();
 }
 
 void NameLayers() { SampleContent::NameLayers({"Terrian", "HitBox", "Building"}); }

@@ -11,7 +11,7 @@ namespace Halvorn::Core::SampleContent {
 
 std::filesystem::path GameDir() {
     if (const char* env = std::getenv("HALVORN_GAME_DIR")) return env;
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "build/game";
+    return HALVORN_STAGED_GAME_DIR;
 }
 
 std::shared_ptr<Engine::AssetBundle> OpenBundle(const std::string& file) {
