@@ -88,6 +88,7 @@ void PatrolBattle::SpawnOne(const char* name, TeamManager::Team team, const Engi
     });
     v->InitTankInitSystem();
     battle.vehicles.push_back(v);
+    live_.emplace_back(v);
 }
 
 bool PatrolBattle::Spawn(int perTeam) {
@@ -109,7 +110,8 @@ bool PatrolBattle::Spawn(int perTeam) {
 
 int PatrolBattle::Alive(TeamManager::Team team) const {
     int alive = 0;
-    for (TankInitSystem* v : battle.vehicles)
+    // Through references: a destroyed vehicle is taken off the map a few seconds later.
+    for (const Engine::Ref<TankInitSystem>& v : live_)
         if (v && v->ownerTeam == team && !v->isDestroyed) ++alive;
     return alive;
 }

@@ -4,6 +4,7 @@
 // battle's bot logic asset.
 #pragma once
 
+#include "engine/core/Object.h"
 #include "foundation/state/TeamManager.h"
 #include "testing/vehicles/BotBattleRig.h"
 
@@ -49,6 +50,7 @@ public:
 private:
     void SpawnOne(const char* name, TeamManager::Team team, const Engine::Vector3& at, const Engine::Vector3& facing);
     std::size_t assembled_ = 0;
+    std::vector<Engine::Ref<TankInitSystem>> live_;
     std::string previousResources_;
 };
 
