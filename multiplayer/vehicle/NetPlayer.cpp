@@ -19,6 +19,7 @@
 #include "vehicles/identity/Identity.h"
 #include "vehicles/player/PlayerState.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Halvorn::Core::MultiPlayer {
@@ -472,6 +473,7 @@ void NetPlayer::OnDestroy() {
 }
 
 void RegisterNetPlayerTemplate(Engine::Net::NetworkManager& manager) {
+    manager.settings.syncInterval = std::max(manager.settings.syncInterval, NetPlayer::kSyncInterval);
     manager.RegisterTemplate(NetPlayer::kTemplateName, [](const Engine::Vector3& p, const Engine::Quaternion& q) {
         Engine::Entity* e = Engine::Entity::Create(NetPlayer::kTemplateName);
         e->AddComponent<Engine::Net::NetworkIdentity>();

@@ -56,6 +56,9 @@ struct PoseFollow {
 class NetPlayer : public Engine::Net::NetworkBehaviour {
 public:
     static constexpr const char* kTemplateName = "NetPlayerPrefab";
+    // Seconds between state updates: five a second keeps 32 driving vehicles under 16 KB/s per client
+    // (bench/NetVehicles_bench); clients ease between updates.
+    static constexpr float kSyncInterval = 0.2f;
 
     Engine::Event<> OnRemoved;
     Engine::Ref<TankInitSystem> vehicle;
@@ -126,7 +129,7 @@ private:
 };
 
 // Registers the vehicle's template maker with the networking layer under "NetPlayerPrefab": an entity with
-// the network identity and a NetPlayer.
+// the network identity and a NetPlayer. The manager's update interval becomes the vehicle's when it is finer.
 void RegisterNetPlayerTemplate(Engine::Net::NetworkManager& manager);
 
 }  // namespace Halvorn::Core::MultiPlayer
