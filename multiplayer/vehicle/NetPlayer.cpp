@@ -142,6 +142,15 @@ NetPlayer::NetPlayer() {
     });
 }
 
+bool NetPlayer::IsOwner() const {
+    if (hasAuthority()) return true;
+    const Engine::Net::NetworkIdentity* id = identity();
+    const Engine::Net::NetworkManager* m = id ? id->manager() : nullptr;
+    if (!m || !isServer() || !m->isHost()) return false;
+    const Engine::Net::NetworkConnection* local = m->FindConnection(0);
+    return local && local->isLocal && id->ownerConnectionId() == local->connectionId;
+}
+
 bool NetPlayer::OnSerialize(NetWriter& w, bool initialState) {
     return sync.fields.Write(w, initialState, syncVarDirtyBits());
 }

@@ -89,8 +89,10 @@ public:
 
     // The server instance (a host's own vehicle is server and owner at once).
     bool IsServerInstance() const { return isServer(); }
-    bool IsOwner() const { return hasAuthority(); }
-    bool IsRemoteCopy() const { return !isServer() && !hasAuthority(); }
+    // On a host the server's instance of the host's own vehicle is the owner's from the start, before the
+    // host's own client has heard of it.
+    bool IsOwner() const;
+    bool IsRemoteCopy() const { return !isServer() && !IsOwner(); }
 
     TankInitSystem* CreateVehicle(const std::string& vehicleName, InstanceNetType role, std::shared_ptr<BotLogic> logic,
                                   int team, const std::vector<int>& rounds,

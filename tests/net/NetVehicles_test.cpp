@@ -254,5 +254,48 @@ TEST_F(NetVehiclesTest, TwoClientsSpawnAreCheckedByTheServerAndOneDestroysTheOth
     EXPECT_EQ(copyShots, serverShots);
 }
 
+TEST_F(NetVehiclesTest, TheHostsOwnVehicleDrivesAndFiresWithoutCommandsAndItsShotsReachTheClients) {
+    const std::vector<Engine::Vector3> starts = BotBattle::Battle::Points("TeamBStartPoint");
+    ASSERT_FALSE(starts.empty());
+    const Engine::Vector3 a = starts.front() + Engine::Vector3(0.0f, 0.3f, 0.0f);
+    const Engine::Vector3 b = a + Engine::Vector3(20.0f, 0.0f, 0.0f);
+    const std::uint32_t hostId = SpawnFor(0, a, b, 0, "T-26", {12, 4, 0}, "host");
+    oneId = SpawnFor(RemoteConnections().front(), b, a, 1, "T-26", {9, 9, 0}, "one");
+    ASSERT_TRUE(Pump([&] { return Loaded(hostId) && Loaded(oneId); }, 60.0f));
+
+    NetPlayer* mine = host.Find(hostId);
+    ASSERT_TRUE(mine->IsServerInstance() && mine->IsOwner()) << "a host's own vehicle is server and owner";
+    EXPECT_EQ(mine->vehicle->InstanceNetType(), InstanceNetType::GameNetWorkOffline);
+    EXPECT_FALSE(mine->vehicle->basePlayerState->isFakeHP);
+    TankFire* gun = mine->vehicle->vehicleComponents.mainTankFire();
+    ASSERT_TRUE(gun);
+    EXPECT_FALSE(gun->isFakeFire) << "the host's shells are the real ones";
+    for (Peer* p : {&one, &two}) {
+        NetPlayer* copy = p->Find(hostId);
+        EXPECT_EQ(copy->vehicle->InstanceNetType(), InstanceNetType::GameNetworkBotOffline);
+        EXPECT_TRUE(copy->vehicle->vehicleComponents.mainTankFire()->isFakeFire);
+        EXPECT_EQ(copy->vehicle->BulletCountList.at(0), 12);
+    }
+
+    // Local drive input stays local: no drive command is sent, the pose still reaches the clients.
+    PlayerTracksController* drive = mine->vehicle->vehicleComponents.playerTracksController.get();
+    drive->accelG = 0.7f;
+    Pump([] { return false; }, 0.5f);
+    EXPECT_EQ(mine->lastAccelG, 0.0f) << "the host's own vehicle sends no drive command";
+    const Engine::Vector3 body = drive->transform().position();
+    ASSERT_TRUE(Pump([&] { return Engine::Math::Distance(one.Find(hostId)->sync.syncPos, body) < 1.0f; }, 3.0f));
+
+    // A shot of the host's gun, fired as its player's input does, reaches both clients' copies.
+    int copyShots[2] = {0, 0};
+    one.Find(hostId)->vehicle->vehicleComponents.mainTankFire()->OnFired.Add([&] { ++copyShots[0]; });
+    two.Find(hostId)->vehicle->vehicleComponents.mainTankFire()->OnFired.Add([&] { ++copyShots[1]; });
+    ASSERT_TRUE(Pump([&] { return gun->IsReloaded(); }, 30.0f));
+    gun->FireActionToClient();
+    ASSERT_TRUE(Pump([&] { return copyShots[0] >= 1 && copyShots[1] >= 1; }, 3.0f));
+    Pump([] { return false; }, 0.3f);
+    EXPECT_EQ(copyShots[0], 1);
+    EXPECT_EQ(copyShots[1], 1);
+}
+
 }  // namespace
 }  // namespace Halvorn::Core::MultiPlayer
