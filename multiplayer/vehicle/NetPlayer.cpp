@@ -5,6 +5,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "battles/ui/BattleMainUIReferenceModule.h"
+#include "foundation/state/GameEventManager.h"
 #include "foundation/util/JsonHelper.h"
 #include "multiplayer/vehicle/NetSyncPlayerLogic.h"
 #include "vehicles/assembly/TankInitSystem.h"
@@ -309,6 +313,13 @@ void NetPlayer::Start() {
     vehicle = CreateVehicle(sync.syncVehicleName, role, logic, sync.syncOwnerTeam, rounds, buffs, camo);
 
     Engine::Ref<NetPlayer> self(this);
+    if (owner) {
+        spawnedToken_ = GameEventManager::onNewVehicleSpawned.Add(
+            [self](BaseInitSystem* v) { Guarded(self, [v](NetPlayer& p) { p.OnUpdateVehicleList(v); }); });
+        destroyedToken_ = GameEventManager::onNewVehicleDestroyed.Add(
+            [self](BaseInitSystem* v) { Guarded(self, [v](NetPlayer& p) { p.OnUpdateVehicleList(v); }); });
+        rosterBound_ = true;
+    }
     vehicle->onVehicleLoaded.Add([self] { Guarded(self, [](NetPlayer& p) { p.OnVehicleLoaded(); }); });
     vehicle->onGameObjectDestroyed.Add([self] {
         Guarded(self, [](NetPlayer& p) {
@@ -323,6 +334,13 @@ void NetPlayer::OnVehicleLoaded() {
     if (!v) return;
     Engine::Ref<NetPlayer> self(this);
     const bool server = isServer(), owner = IsOwner(), remote = IsRemoteCopy();
+    if (owner)
+        if (auto* ui = Engine::Entity::FindObjectOfType<BattleMainUIReferenceModule>(true);
+            ui && ui->skirmishUI.AbandonVehicle) {
+            abandonButton_ = ui->skirmishUI.AbandonVehicle;
+            abandonToken_ = abandonButton_->onClick.Add(
+                [self] { Guarded(self, [](NetPlayer& p) { p.OnClickAbandonVehicle(); }); });
+        }
     if (isClient() || !server) v->ApplyVehicleCamoData();
     if (PlayerTracksController* d = v->vehicleComponents.playerTracksController.get()) {
         if (remote) d->canControl = false;
@@ -474,7 +492,35 @@ void NetPlayer::FollowState(float dt) {
         f->currentBulletId = sync.syncBulletID;
 }
 
+std::pair<std::string, std::string> NetPlayer::RosterTexts(const std::vector<TankInitSystem*>& vehicles) {
+    std::pair<std::string, std::string> out;
+    for (const TankInitSystem* v : vehicles) {
+        if (!v) continue;
+        std::string* text = v->ownerTeam == TeamManager::Team::red    ? &out.first
+                            : v->ownerTeam == TeamManager::Team::blue ? &out.second
+                                                                       : nullptr;
+        if (text) *text += v->PlayerName + "-" + v->VehicleName + " \n";
+    }
+    return out;
+}
+
+void NetPlayer::OnUpdateVehicleList(BaseInitSystem*) {
+    auto* ui = Engine::Entity::FindObjectOfType<BattleMainUIReferenceModule>(true);
+    if (!ui) return;
+    if (ui->Team) ui->Team->SetActive(true);
+    const auto texts = RosterTexts(Engine::Entity::FindObjectsOfType<TankInitSystem>());
+    if (ui->teamAText) ui->teamAText->text = texts.first;
+    if (ui->teamBText) ui->teamBText->text = texts.second;
+}
+
 void NetPlayer::OnDestroy() {
+    if (rosterBound_) {
+        GameEventManager::onNewVehicleSpawned.Remove(spawnedToken_);
+        GameEventManager::onNewVehicleDestroyed.Remove(destroyedToken_);
+        rosterBound_ = false;
+    }
+    if (Engine::Button* b = abandonButton_.get()) b->onClick.Remove(abandonToken_);
+    abandonButton_ = nullptr;
     isVehicleLoaded = false;
     if (TankInitSystem* v = vehicle.get()) Engine::Destroy(v->entity());
     vehicle = nullptr;

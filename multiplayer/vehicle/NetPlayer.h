@@ -18,7 +18,12 @@ namespace Engine::Net {
 class NetworkManager;
 }
 
+namespace Engine {
+class Button;
+}
+
 namespace Halvorn::Core {
+class BaseInitSystem;
 class BotLogic;
 class EquipmentBuffData;
 class TankInitSystem;
@@ -108,6 +113,11 @@ public:
     void CmdStrvUserToggleState(bool normal);
     void OnClickAbandonVehicle() { CmdUserAbandon(); }
 
+    // The roster of the battle screen's team panel, refreshed on the owner whenever a vehicle spawns or is
+    // destroyed: "name-vehicle \n" per vehicle, red ones in the first text, blue ones in the second.
+    void OnUpdateVehicleList(BaseInitSystem* changed);
+    static std::pair<std::string, std::string> RosterTexts(const std::vector<TankInitSystem*>& vehicles);
+
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -128,6 +138,10 @@ private:
     void SendOwnerInputs();
     void PublishState();
     void FollowState(float dt);
+
+    Engine::EventToken spawnedToken_ = 0, destroyedToken_ = 0, abandonToken_ = 0;
+    bool rosterBound_ = false;
+    Engine::Ref<Engine::Button> abandonButton_;
 };
 
 // Registers the vehicle's template maker with the networking layer under "NetPlayerPrefab": an entity with

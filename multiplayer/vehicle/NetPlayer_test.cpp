@@ -5,6 +5,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "multiplayer/vehicle/NetSyncPlayerLogic.h"
+#include "vehicles/assembly/TankInitSystem.h"
 #include "vehicles/bots/BotLogic.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,30 @@ TEST_F(NetPlayerStateTest, TheSynchronisedLogicIsKnownByName) {
     ASSERT_TRUE(logic);
     EXPECT_EQ(logic->TypeName(), "NetSyncPlayerLogic");
     EXPECT_TRUE(std::dynamic_pointer_cast<NetSyncPlayerLogic>(logic->Clone()));
+}
+
+TEST_F(NetPlayerStateTest, TheRosterListsRedThenBlueAndSkipsVehiclesWithoutATeam) {
+    struct Row {
+        const char* player;
+        const char* vehicle;
+        TeamManager::Team team;
+    };
+    const Row rows[] = {{"Ana", "T-26", TeamManager::Team::red},
+                        {"Bo", "M109", TeamManager::Team::blue},
+                        {"Cy", "EBR-75", TeamManager::Team::none},
+                        {"Di", "Strv-103", TeamManager::Team::red}};
+    std::vector<TankInitSystem*> vehicles;
+    for (const Row& r : rows) {
+        auto* v = Engine::Entity::Create("Vehicle")->AddComponent<TankInitSystem>();
+        v->PlayerName = r.player;
+        v->VehicleName = r.vehicle;
+        v->ownerTeam = r.team;
+        vehicles.push_back(v);
+    }
+    vehicles.push_back(nullptr);
+    const auto [red, blue] = NetPlayer::RosterTexts(vehicles);
+    EXPECT_EQ(red, "Ana-T-26 \nDi-Strv-103 \n");
+    EXPECT_EQ(blue, "Bo-M109 \n");
 }
 
 }  // namespace
