@@ -15,6 +15,7 @@
 #include "vehicles/ballistics/HitBox.h"
 #include "vehicles/base/BasePlayerState.h"
 #include "vehicles/bots/BotModule.h"
+#include "vehicles/camera/PlayerCamera.h"
 #include "vehicles/buffs/EquipmentBuffManager.h"
 #include "vehicles/drive/PlayerTracksController.h"
 #include "vehicles/fire/TankFire.h"
@@ -260,11 +261,12 @@ void NetPlayer::OnRpcDamaged(int hp, int damage, const Engine::Vector3& at) {
     state->HP = hp;
     if (auto* player = dynamic_cast<PlayerState*>(state)) {
         player->UpdateHealthBar();
+        player->ApplyOnHitSound(static_cast<float>(damage));
         player->NotifyIndicator(at, true);
+        if (PlayerCamera* camera = vehicle->vehicleComponents.vehicleCamera.get()) camera->ShakeCamera(2.0f);
     } else if (dynamic_cast<BotModule*>(state)) {
         if (Identity* id = vehicle->vehicleComponents.identity.get()) id->UpdateHP(hp);
     }
-    (void)damage;
     // A death is run once, however many times the server repeats it.
     if (hp <= 0 && wasAlive) state->OnDeadActionCalled();
 }

@@ -282,8 +282,12 @@ TEST_F(NetVehiclesTest, TheHostsOwnVehicleDrivesAndFiresWithoutCommandsAndItsSho
     drive->accelG = 0.7f;
     Pump([] { return false; }, 0.5f);
     EXPECT_EQ(mine->lastAccelG, 0.0f) << "the host's own vehicle sends no drive command";
-    const Engine::Vector3 body = drive->transform().position();
-    ASSERT_TRUE(Pump([&] { return Engine::Math::Distance(one.Find(hostId)->sync.syncPos, body) < 1.0f; }, 3.0f));
+    drive->accelG = 0.0f;
+    // The clients hear the pose a few times a second: within a few metres of the host's body while it rolls.
+    ASSERT_TRUE(Pump([&] {
+        return Engine::Math::Distance(one.Find(hostId)->sync.syncPos, drive->transform().position()) < 3.0f &&
+               Engine::Math::Distance(one.Find(hostId)->sync.syncPos, Engine::Vector3(0.0f)) > 1.0f;
+    }, 3.0f));
 
     // A shot of the host's gun, fired as its player's input does, reaches both clients' copies.
     int copyShots[2] = {0, 0};
