@@ -4,6 +4,7 @@
 #include "battles/bots/PathData.h"
 #include "battles/bots/PatrolPoint.h"
 #include "battles/bots/SimpleBotLogic.h"
+#include "battles/bots/TrainBotLogic.h"
 #include "battles/buildings/Building.h"
 #include "battles/buildings/ClientBuildingManagerModule.h"
 #include "battles/buildings/MasterBuildingManagerModule.h"
@@ -46,6 +47,8 @@ void RegisterBattlesTypes() {
     Building::RegisterShellHooks();
     Engine::RegisterDataAsset<SimpleBotLogic>("SimpleBotLogic");
     BotLogicRegistry::Register("SimpleBotLogic", [] { return std::make_shared<SimpleBotLogic>(); });
+    Engine::RegisterDataAsset<TrainBotLogic>("TrainBotLogic");
+    BotLogicRegistry::Register("TrainBotLogic", [] { return std::make_shared<TrainBotLogic>(); });
     Engine::RegisterComponent<PatrolPoint>("PatrolPoint");
     Engine::RegisterDataAsset<PathData>("PathData");
 }

@@ -13,6 +13,7 @@
 #include "battles/modes/OfflineGameInfiniteModeModule.h"
 #include "battles/respawn/RespawnPointModule.h"
 #include "battles/ui/BattleMainUIModule.h"
+#include "bench/StagedGameStart.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -86,29 +87,8 @@ double PeakResidentMegabytes() {
 // The staged game in a temporary install folder, from its start screen to a running endless battle with every
 // bot and the player's vehicle in.
 bool OpenBattle(const TestSupport::TempDir& install, std::string& why) {
-    const fs::path game = SampleContent::GameDir();
-    if (!fs::exists(game / "packages/desert.client")) {
-        why = "no staged game in " + game.string() + " (build the default target first)";
-        return false;
-    }
-    fs::copy(game / "halvorn_Data", install / "halvorn_Data", fs::copy_options::recursive);
-    fs::copy(game / "packages", install / "packages", fs::copy_options::recursive);
-    Engine::Runtime::Reset();
-    Engine::Random::InitState(kSeed);
-    Engine::Platform::SetCurrent(Engine::RuntimePlatform::LinuxPlayer);
-    Engine::Paths::SetDataPath((install / "halvorn_Data").string());
-    Engine::Paths::SetPersistentDataPath((install / "player").string());
-    Engine::Preferences::SetFilePath((install / "player/prefs.json").string());
-    Halvorn::GameApp::PrepareContent((install / "halvorn_Data").string());
-    Halvorn::InstallEngineHooks(false);
-    Engine::SceneManager::LoadScene(Engine::Resources::SceneNames().front());
-    if (!RunUntil([] {
-            auto* s = Engine::Entity::FindObjectOfType<StartUp>(true);
-            return s && s->startButtonsShown();
-        }, 30.0f)) {
-        why = "the start screen never showed its buttons";
-        return false;
-    }
+    const auto run = [](const std::function<bool()>& pred, float seconds) { return RunUntil(pred, seconds); };
+    if (!BenchSupport::StartStagedGame(install.path(), "desert.client", kSeed, run, why)) return false;
     Engine::Entity::FindObjectOfType<StartUp>(true)->StartUpAction();
     if (!RunUntil([] { return OfflineGameManager::Instance && !AssetBundleManager::isLoadingScene; }, 30.0f)) {
         why = "the garage never came";

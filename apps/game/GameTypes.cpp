@@ -4,6 +4,8 @@
 #include "battles/BattlesTypes.h"
 #include "engine/EngineTypes.h"
 #include "foundation/FoundationTypes.h"
+#include "garage/GarageTypes.h"
+#include "garage/rewards/RewardScreenTypes.h"
 #include "multiplayer/MultiplayerTypes.h"
 #include "vehicles/VehiclesTypes.h"
 
@@ -14,6 +16,8 @@ void RegisterGameTypes() {
     Core::RegisterFoundationTypes();
     Core::RegisterVehiclesTypes();
     Core::RegisterBattlesTypes();
+    Core::RegisterGarageTypes();
+    Core::RegisterRewardScreenTypes();
     Core::MultiPlayer::RegisterMultiplayerTypes();
 }
 

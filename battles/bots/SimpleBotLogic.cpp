@@ -10,6 +10,7 @@
 #include "engine/physics/NavMeshAgent.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/serial/ReflectCopy.h"
 #include "vehicles/assembly/TankInitSystem.h"
@@ -23,6 +24,7 @@
 #include "vehicles/identity/Identity.h"
 #include "vehicles/state/VehiclesStateLayer.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace Halvorn::Core {
@@ -222,23 +224,30 @@ Engine::Entity* SimpleBotLogic::FindNearestVisibleEnemy() const {
     const TeamManager::Team ownTeam = ownIdentity ? ownIdentity->ownerTeam : thinkData->team;
     const Engine::Entity* ownRoot = own->transform().root()->entity();
 
+    // Only a vehicle within search range can be the answer, and only one nearer than the best so far needs the
+    // sight line cast: the rays are the dear part of the search.
+    const float range = kSearchRangeShare * ViewRange();
+    const std::vector<Engine::Scene*> open = Engine::SceneManager::OpenScenes();
+    const std::vector<Identity*> candidates = Identity::Instances();
     Identity* nearest = nullptr;
     float nearestDistance = std::numeric_limits<float>::infinity();
-    for (Identity* candidate : Engine::Entity::FindObjectsOfType<Identity>()) {
+    for (Identity* candidate : candidates) {
         // The scan stops with what it has when the bot itself is gone.
         if (!thinkData || !thinkData->ptc) break;
-        if (!candidate || candidate->vehicleType == VehicleInfo::Type::Aviation) continue;
+        // Vehicles a player could see: live, switched on, in an open scene.
+        if (!candidate || !candidate->IsAlive() || !candidate->entity()->activeInHierarchy()) continue;
+        if (std::find(open.begin(), open.end(), candidate->entity()->scene()) == open.end()) continue;
+        if (candidate->vehicleType == VehicleInfo::Type::Aviation) continue;
         if (candidate->ownerTeam == ownTeam) continue;
         if (candidate->transform().root()->entity() == ownRoot) continue;
         const Engine::Vector3 d = candidate->transform().position() - thinkData->ptc->transform().position();
-        if (!LineIsClear(d)) continue;
         const float distance = Engine::Math::Magnitude(d);
-        if (distance < nearestDistance) {
-            nearest = candidate;
-            nearestDistance = distance;
-        }
+        if (distance > range || !(distance < nearestDistance)) continue;
+        if (!LineIsClear(d)) continue;
+        nearest = candidate;
+        nearestDistance = distance;
     }
-    if (!nearest || nearestDistance > kSearchRangeShare * ViewRange()) return nullptr;
+    if (!nearest) return nullptr;
     return nearest->transform().root()->entity();
 }
 

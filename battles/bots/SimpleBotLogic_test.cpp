@@ -99,6 +99,8 @@ struct SightCase {
     TeamManager::Team nearTeam;
     bool nearIsAircraft;
     int expected;  // 0: none, 1: the nearer, 2: the farther
+    // The nearer one switched off or destroyed before the search.
+    enum class Gone { no, switchedOff, destroyed } nearGone = Gone::no;
 };
 
 class SimpleBotSight : public SimpleBotTest, public ::testing::WithParamInterface<SightCase> {};
@@ -110,6 +112,8 @@ TEST_P(SimpleBotSight, FindsTheNearestEnemyItCanSeeWithinThreeQuartersOfItsViewR
     if (c.nearIsAircraft) near.identity->vehicleType = VehicleInfo::Type::Aviation;
     BotTest::Shooter far = Enemy(c.far);
     if (c.wallLayer) Wall(c.wallLayer, c.wallTag, c.near.z * 0.5f);
+    if (c.nearGone == SightCase::Gone::switchedOff) near.root->SetActive(false);
+    if (c.nearGone == SightCase::Gone::destroyed) Engine::DestroyImmediate(near.root);
 
     Engine::Entity* found = p.logic->FindNearestVisibleEnemy();
     Engine::Entity* expected = c.expected == 1 ? near.root : c.expected == 2 ? far.root : nullptr;
@@ -137,7 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
         SightCase{"a nearer friend is no target", {0, 0, 30}, {0, 0, 60}, nullptr, "", TeamManager::Team::blue, false, 2},
         SightCase{"a vehicle of no side is an enemy", {0, 0, 30}, {0, 0, 60}, nullptr, "", TeamManager::Team::none, false,
                   1},
-        SightCase{"an aircraft is never found", {0, 0, 30}, {0, 0, 60}, nullptr, "", TeamManager::Team::red, true, 2}),
+        SightCase{"an aircraft is never found", {0, 0, 30}, {0, 0, 60}, nullptr, "", TeamManager::Team::red, true, 2},
+        SightCase{"a switched-off vehicle is never found", {0, 0, 30}, {0, 0, 60}, nullptr, "", TeamManager::Team::red,
+                  false, 2, SightCase::Gone::switchedOff},
+        SightCase{"a destroyed vehicle is never found", {0, 0, 30}, {0, 0, 60}, nullptr, "", TeamManager::Team::red,
+                  false, 2, SightCase::Gone::destroyed}),
     [](const ::testing::TestParamInfo<SightCase>& i) { return CaseName(i.param.name); });
 
 TEST_F(SimpleBotTest, TheSearchStartsAfterFiveSecondsAndLooksAgainEveryTwoSeconds) {

@@ -1,6 +1,9 @@
 // Reward rules of the battle results.
 #include "battles/results/BattleRewardData.h"
 
+#include "battles/state/BattlesStateLayer.h"
+
+#include "engine/core/GameState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "foundation/catalogue/VehicleInfoManager.h"
@@ -32,7 +35,24 @@ int RoundHalfEven(float v) {
     return static_cast<int>(r);
 }
 
+int GameRandomRange(int min, int max) { return Engine::Random::Range(min, max); }
+
+// Names of the catalogue's equipment, of one rarity or of any.
+std::vector<std::string> EquipmentNames(const BuffRarity* only) {
+    std::vector<std::string> names;
+    if (!EquipmentBuffManager::Instance) return names;
+    for (const auto& item : EquipmentBuffManager::Instance->equipmentBuffDataList)
+        if (item && (!only || item->buffRarity == *only)) names.push_back(item->buffName);
+    return names;
+}
+
+// A test's fixed draws end with the run.
+const Engine::GameStateRegistrar kRewardRandomState{"BattleRewardData", {kBattlesStateLayer, 0},
+                                                    [] { BattleRewardData::randomRange = GameRandomRange; }};
+
 }  // namespace
+
+BattleRewardData::RandomRange BattleRewardData::randomRange = GameRandomRange;
 
 int BattleRewardData::Experience(int damage, int kills) {
     return RoundHalfEven(static_cast<float>(damage) / 15.0f + static_cast<float>(static_cast<std::int64_t>(kills) * 125));
@@ -42,7 +62,7 @@ int BattleRewardData::EarnedCoins(int damage, int kills) {
     return ClampToInt(static_cast<std::int64_t>(damage) * 10 + static_cast<std::int64_t>(kills) * 150);
 }
 
-int BattleRewardData::OfflineRepairCost(const std::string& vehicleName) {
+int BattleRewardData::RepairCost(const std::string& vehicleName, bool multiplayer) {
     std::shared_ptr<VehicleInfo> info =
         VehicleInfoManager::Instance ? VehicleInfoManager::Instance->GetVehicleInfo(vehicleName) : nullptr;
     if (!info) {
@@ -50,7 +70,29 @@ int BattleRewardData::OfflineRepairCost(const std::string& vehicleName) {
                                   "\" is not in the catalogue; its repair is taken as free");
         return 0;
     }
-    return info->GetRepairCost(false);
+    return info->GetRepairCost(multiplayer);
+}
+
+int BattleRewardData::OfflineRepairCost(const std::string& vehicleName) { return RepairCost(vehicleName, false); }
+
+int BattleRewardData::NetworkRepairCost(const std::string& vehicleName) { return RepairCost(vehicleName, true); }
+
+int BattleRewardData::CoinsHeldToRepairs(int earned, int repairCost, int repairs) {
+    std::int64_t coins = std::max<std::int64_t>(earned, 0);
+    if (repairCost > 0) coins = std::min<std::int64_t>(coins, static_cast<std::int64_t>(repairCost) * repairs);
+    return ClampToInt(coins - repairCost);
+}
+
+void BattleRewardData::DrawDrops(int draws, const std::vector<std::string>& pool) {
+    const RandomRange& random = randomRange ? randomRange : RandomRange(GameRandomRange);
+    for (int i = 0; i < draws; ++i) {
+        if (random(0, kDropDrawMax + 1) > kDropHitMax) continue;
+        // A hit with nothing to give gives nothing.
+        if (pool.empty()) continue;
+        const int pick = random(0, static_cast<int>(pool.size()));
+        if (pick < 0 || pick >= static_cast<int>(pool.size())) continue;
+        equipmentRewards_.push_back(pool[static_cast<std::size_t>(pick)]);
+    }
 }
 
 void BattleRewardData::ApplyCommonResult(const BattleResult& result) {
@@ -68,18 +110,40 @@ BattleRewardData::BattleRewardData(const InfiniteBattleResult& result) {
     gold = result.destroyCount;
     resultInfo = uGUI_Localsize::GetContent("ModeComplete");
 
-    std::vector<std::shared_ptr<EquipmentBuffData>> common;
-    if (EquipmentBuffManager::Instance)
-        for (const auto& item : EquipmentBuffManager::Instance->equipmentBuffDataList)
-            if (item && item->buffRarity == BuffRarity::Common) common.push_back(item);
-    const int draws = std::min(std::max(result.destroyCount, 0), kInfiniteMaxDraws);
-    for (int i = 0; i < draws; ++i) {
-        if (Engine::Random::Range(0, kDropDrawMax + 1) > kDropHitMax) continue;
-        // A hit with nothing to give gives nothing.
-        if (common.empty()) continue;
-        const auto& item = common[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(common.size())))];
-        equipmentRewards_.push_back(item->buffName);
-    }
+    const BuffRarity common = BuffRarity::Common;
+    DrawDrops(std::min(std::max(result.destroyCount, 0), kInfiniteMaxDraws), EquipmentNames(&common));
+    SaveReward();
+}
+
+BattleRewardData::BattleRewardData(const HistoricalModeResult& result) {
+    ApplyCommonResult(result);
+    coin = CoinsHeldToRepairs(EarnedCoins(result.damage, result.destroyCount), OfflineRepairCost(result.vehicleName), 5);
+    gold = 0;
+    resultInfo = uGUI_Localsize::GetContent("ModeComplete");
+    SaveReward();
+}
+
+BattleRewardData::BattleRewardData(const MultiplayerBattleResult& result) {
+    ApplyCommonResult(result);
+    std::shared_ptr<VehicleInfo> info =
+        VehicleInfoManager::Instance ? VehicleInfoManager::Instance->GetVehicleInfo(result.vehicleName) : nullptr;
+    const int repair = NetworkRepairCost(result.vehicleName);
+    const int earned = EarnedCoins(result.damage, result.destroyCount);
+    // Only mod vehicles are held to two repairs; the game's own pay what they earned.
+    coin = info && info->isExtraFile ? CoinsHeldToRepairs(earned, repair, 2)
+                                     : ClampToInt(static_cast<std::int64_t>(earned) - repair);
+    gold = result.destroyCount;
+    resultInfo = uGUI_Localsize::GetContent("ModeComplete");
+    DrawDrops(std::max(result.destroyCount, 0), EquipmentNames(nullptr));
+    SaveReward();
+}
+
+BattleRewardData::BattleRewardData(const WaveDefenceMissionResult& result) {
+    ApplyCommonResult(result);
+    coin = result.isWin ? kWaveWinCoins : 0;
+    gold = result.isWin ? kWaveWinGold : 0;
+    resultInfo = uGUI_Localsize::GetContent(result.isWin ? "ModeWin" : "ModeLost");
+    if (result.isWin) DrawDrops(1, EquipmentNames(nullptr));
     SaveReward();
 }
 

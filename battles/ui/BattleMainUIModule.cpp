@@ -175,11 +175,22 @@ void BattleMainUIModule::Build() {
 // ---- Each frame ---------------------------------------------------------------------------------------------
 
 void BattleMainUIModule::Update() {
-    if (Engine::Keyboard::current().wasPressedThisFrame(Engine::Key::Escape) && uiReference && uiReference->Menu)
+    if (Engine::Keyboard::current().wasPressedThisFrame(Engine::Key::Escape) && uiReference && uiReference->Menu) {
         uiReference->Menu->SetActive(true);
+        menuOpenedThisFrame_ = true;
+    }
     waveGUIModule.Updated();
     skirmishMode.Updated();
     frameUpdate.Updated();
+}
+
+void BattleMainUIModule::LateUpdate() {
+    // Escape also flips the cursor lock. Opened while the cursor was free (the picker, the count-down), the
+    // menu would come up with the cursor locked and its buttons out of reach: a menu shown always frees it.
+    // Done after every Update of the frame, so the order of the two components does not matter.
+    if (!menuOpenedThisFrame_) return;
+    menuOpenedThisFrame_ = false;
+    if (uiReference && uiReference->Menu && uiReference->Menu->activeSelf()) MouseLockModule::Instance()->OnVisible();
 }
 
 // ---- Coins and gold ----------------------------------------------------------------------------------------

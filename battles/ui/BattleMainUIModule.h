@@ -100,9 +100,11 @@ public:
     static std::optional<int> ParseAmmunitionCount(const std::string& text);
 
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
+    bool menuOpenedThisFrame_ = false;
     void Build();
     void FillVehicleList(const std::vector<std::shared_ptr<VehicleInfo>>& list);
     void OnSelectNewVehicle(std::shared_ptr<VehicleInfo> vehicle);

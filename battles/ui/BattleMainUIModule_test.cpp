@@ -268,6 +268,22 @@ TEST_F(BattleMainUIModuleTest, EscapeOpensTheMenuWhoseButtonsLeaveOrGoBackToAimi
     EXPECT_EQ(TestMode::allExits, 0);
 }
 
+TEST_F(BattleMainUIModuleTest, TheMenuComesUpWithTheCursorFreeWhateverTheLockWas) {
+    // Escape flips the cursor lock as well; the menu must be usable both from aiming (locked) and from the
+    // picker or the count-down (free), where the flip alone would lock the cursor under the menu.
+    BattleMainUIModule* ui = BattleMainUIModule::Init(mode);
+    auto& refs = Refs(ui);
+    MouseLockModule::Instance();
+    for (const bool lockedBefore : {true, false}) {
+        SCOPED_TRACE(lockedBefore ? "from aiming" : "from the picker");
+        refs.Menu->SetActive(false);
+        MouseLockModule::isHideMode = lockedBefore;
+        PressEscape();
+        EXPECT_TRUE(refs.Menu->activeSelf());
+        EXPECT_FALSE(MouseLockModule::isHideMode) << "the menu's buttons need the cursor";
+    }
+}
+
 TEST_F(BattleMainUIModuleTest, MoneyShowsInCurrencyRedBelowZeroAndGreenOtherwise) {
     const Engine::Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
     struct Case {

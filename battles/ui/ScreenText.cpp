@@ -7,18 +7,34 @@
 
 namespace Halvorn::Core {
 
+namespace {
+
+// Digits grouped by three from the right.
+std::string Grouped(const std::string& whole) {
+    std::string grouped;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
+        grouped += whole[i];
+    }
+    return grouped;
+}
+
+}  // namespace
+
+std::string CountText(long long value) {
+    // The magnitude as unsigned, so the lowest value has one too.
+    const unsigned long long magnitude =
+        value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    return (value < 0 ? "-" : "") + Grouped(std::to_string(magnitude));
+}
+
 std::string CurrencyText(double amount) {
     if (!std::isfinite(amount)) amount = 0.0;
     char digits[64];
     std::snprintf(digits, sizeof digits, "%.2f", std::fabs(amount));
     std::string plain(digits);
     const std::size_t point = plain.find('.');
-    std::string whole = plain.substr(0, point);
-    std::string grouped;
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
-        grouped += whole[i];
-    }
+    const std::string grouped = Grouped(plain.substr(0, point));
     const bool negative = amount < 0.0 && plain != "0.00";
     return std::string(negative ? "-$" : "$") + grouped + plain.substr(point);
 }

@@ -11,6 +11,9 @@ namespace Halvorn::Core {
 // negative amount carries a leading minus, "-$500.00"; an amount that rounds to zero cents shows no sign.
 std::string CurrencyText(double amount);
 
+// A whole count with thousands separated by commas, "12,345" or "-1,200": the "#,##0" form of the screens.
+std::string CountText(long long value);
+
 // The pattern with every "{n}" replaced by the n-th argument; a "{n}" without an argument stays as it is.
 std::string FormatText(const std::string& pattern, const std::vector<std::string>& args);
 

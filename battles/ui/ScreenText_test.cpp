@@ -51,3 +51,21 @@ TEST(ScreenTextTest, NumbersTakeTheirShortestForm) {
     EXPECT_EQ(NumberText(-0.5f), "-0.5");
     EXPECT_EQ(NumberText(780.0f), "780");
 }
+
+TEST(ScreenTextTest, CountsReadWithThousandsSeparators) {
+    struct Case {
+        long long value;
+        const char* shown;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, "0", "nothing"},
+        {999, "999", "no separator below a thousand"},
+        {1000, "1,000", "the first separator"},
+        {1234567, "1,234,567", "two separators"},
+        {-1200, "-1,200", "a negative count keeps its minus before the digits"},
+        {INT_MAX, "2,147,483,647", "the highest int"},
+        {LLONG_MIN, "-9,223,372,036,854,775,808", "the lowest value has a magnitude too"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CountText(c.value), c.shown) << c.why;
+}

@@ -83,11 +83,6 @@ Vector3 ClampMagnitude(const Vector3& v, float maxLength) {
     return v;
 }
 
-Vector3 Normalized(const Vector3& v) {
-    float len = glm::length(v);
-    return len > 1e-5f ? v / len : Vector3(0.0f);
-}
-
 Vector3 ProjectOnPlane(const Vector3& v, const Vector3& n) {
     float sq = glm::dot(n, n);
     if (sq < Epsilon) return v;
@@ -208,17 +203,6 @@ Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
 }
 
 Quaternion Inverse(const Quaternion& q) { return glm::inverse(q); }
-Vector3 Rotate(const Quaternion& q, const Vector3& v) { return q * v; }
-
-Matrix4x4 TRS(const Vector3& t, const Quaternion& r, const Vector3& s) {
-    Matrix4x4 m = glm::mat4_cast(r);
-    m[0] *= s.x;
-    m[1] *= s.y;
-    m[2] *= s.z;
-    m[3] = Vector4(t, 1.0f);
-    return m;
-}
-
 Color LerpColor(const Color& a, const Color& b, float t) {
     t = Clamp01(t);
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};

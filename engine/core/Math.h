@@ -78,7 +78,11 @@ bool Approximately(float a, float b);
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t);
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
 Vector3 ClampMagnitude(const Vector3& v, float maxLength);
-Vector3 Normalized(const Vector3& v);             // zero vector for very short input
+// Zero vector for very short input. Inline, as the hot loops of the physics and the transforms call it.
+inline Vector3 Normalized(const Vector3& v) {
+    float len = glm::length(v);
+    return len > 1e-5f ? v / len : Vector3(0.0f);
+}
 Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal);
 Vector3 Project(const Vector3& v, const Vector3& onNormal);
 Vector3 Reflect(const Vector3& direction, const Vector3& normal);
@@ -104,10 +108,17 @@ Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);  // t clamped
 Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);   // normalised, t clamped
 Quaternion Inverse(const Quaternion& q);
-Vector3 Rotate(const Quaternion& q, const Vector3& v);
+inline Vector3 Rotate(const Quaternion& q, const Vector3& v) { return q * v; }
 
 // Transform matrix from translation, rotation and scale.
-Matrix4x4 TRS(const Vector3& t, const Quaternion& r, const Vector3& s);
+inline Matrix4x4 TRS(const Vector3& t, const Quaternion& r, const Vector3& s) {
+    Matrix4x4 m = glm::mat4_cast(r);
+    m[0] *= s.x;
+    m[1] *= s.y;
+    m[2] *= s.z;
+    m[3] = Vector4(t, 1.0f);
+    return m;
+}
 
 Color LerpColor(const Color& a, const Color& b, float t);
 

@@ -90,6 +90,61 @@ struct PairFilter : btOverlapFilterCallback {
 };
 PairFilter gPairFilter;
 
+// Beyond the shapes' margins and the contact breaking distance, metres: a body whose box keeps this much more
+// above every terrain sample under it is out of the height field's reach.
+constexpr float kTerrainSpare = 0.05f;
+
+// True when the box of the object on proxy `other` lies wholly above the height field on `terrain` (or beside
+// it), farther than any contact reaches: Bullet's narrow phase would hand that pair no triangle at all, only
+// to walk every cell under each of the body's shapes to find that out. Most vehicles on their wheels are so.
+bool ClearOfTerrain(const btBroadphaseProxy* terrain, const btBroadphaseProxy* other) {
+    auto* to = static_cast<const btCollisionObject*>(terrain->m_clientObject);
+    if (to->getUserIndex() != kObjectCollider) return false;
+    auto* tp = static_cast<const ColliderProxy*>(to->getUserPointer());
+    if (tp->geom.type != ShapeGeometry::Heightfield || !tp->terrainData || tp->body) return false;
+    auto* oo = static_cast<const btCollisionObject*>(other->m_clientObject);
+    const TerrainData& d = *tp->terrainData;
+    const int res = d.heightmapResolution();
+    const Vector3 sc = d.heightmapScale();
+    if (res < 2 || !(sc.x > 0.0f) || !(sc.z > 0.0f)) return false;
+    const float reach = oo->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold) +
+                        to->getCollisionShape()->getMargin() + kTerrainSpare;
+    // In the terrain's corner frame: samples at (i * sc.x, height, j * sc.z).
+    const btVector3 corner = to->getWorldTransform().getOrigin() - ToBt(d.size() * 0.5f);
+    const btVector3 lo = other->m_aabbMin - corner - btVector3(reach, reach, reach);
+    const btVector3 hi = other->m_aabbMax - corner + btVector3(reach, reach, reach);
+    if (!IsFinite(FromBt(lo)) || !IsFinite(FromBt(hi))) return false;
+    const float floorY = lo.y();
+    if (floorY > d.size().y) return true;  // above the highest height the field can have
+    const float cellsX = static_cast<float>(res - 1);
+    if (hi.x() < 0.0f || hi.z() < 0.0f || lo.x() > sc.x * cellsX || lo.z() > sc.z * cellsX) return true;  // beside
+    const int x0 = std::clamp(static_cast<int>(std::floor(lo.x() / sc.x)), 0, res - 1);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(hi.x() / sc.x)), 0, res - 1);
+    const int z0 = std::clamp(static_cast<int>(std::floor(lo.z() / sc.z)), 0, res - 1);
+    const int z1 = std::clamp(static_cast<int>(std::ceil(hi.z() / sc.z)), 0, res - 1);
+    // The blocks' highest heights answer most boxes; the samples the rest.
+    const ShapeGeometry& g = tp->geom;
+    if (g.block > 0 && !g.blockMax.empty()) {
+        bool clear = true;
+        const int bx1 = std::min(g.blocks - 1, x1 / g.block), bz1 = std::min(g.blocks - 1, z1 / g.block);
+        for (int bz = std::min(g.blocks - 1, z0 / g.block); clear && bz <= bz1; ++bz)
+            for (int bx = std::min(g.blocks - 1, x0 / g.block); bx <= bx1; ++bx)
+                if (g.blockMax[static_cast<std::size_t>(bz) * g.blocks + bx] >= floorY) {
+                    clear = false;
+                    break;
+                }
+        if (clear) return true;
+    }
+    const float* h = d.heightSamples();
+    const float limit = floorY / d.size().y;
+    for (int j = z0; j <= z1; ++j) {
+        const float* row = h + static_cast<std::size_t>(j) * res;
+        for (int i = x0; i <= x1; ++i)
+            if (row[i] >= limit) return false;
+    }
+    return true;
+}
+
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
@@ -97,6 +152,16 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     if (o0->getUserIndex() == kObjectCollider && o1->getUserIndex() == kObjectCollider &&
         !ChildPairAllowed(o0->getCollisionShape(), o1->getCollisionShape()))
         return;
+    if ((ClearOfTerrain(pair.m_pProxy0, pair.m_pProxy1) || ClearOfTerrain(pair.m_pProxy1, pair.m_pProxy0))) {
+        // Out of reach: what the pair's manifolds still hold is gone, as Bullet's own refresh would find.
+        if (pair.m_algorithm) {
+            static btManifoldArray manifolds;
+            manifolds.resize(0);
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+        }
+        return;
+    }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -309,6 +374,9 @@ BodyProxy* PhysicsWorldImpl::EnsureBody(Rigidbody* rb) {
     b->body->setUserIndex(kObjectBody);
     b->body->setSleepingThresholds(0.2f, 0.2f);
     b->body->setFlags(b->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // The colliders below follow the body's own moves in Bullet: its moves leave their pose stamps alone. The
+    // stop stays when the body goes; the colliders it held are then checked link by link.
+    rb->transform().AddPoseStop();
     b->body->setCollisionFlags(b->body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     rb->proxy_ = b;
     const Transform& t = rb->transform();
@@ -540,12 +608,26 @@ Vector3 CenterOf(const Collider& c) {
     }
 }
 
-// Remembers what the collider's pose was just worked out from.
+// Remembers what the collider's pose was just worked out from. A body's transform is a pose stop, so the
+// stamp of a collider's transform changes with any link up to its body and not with the body's own moves.
 void RecordPoseChain(ColliderProxy& p) {
     p.poseChain.clear();
     const Transform* stop = (p.body && p.childIndex >= 0) ? &p.body->rb->transform() : nullptr;
-    for (const Transform* t = &p.collider->transform(); t && t != stop; t = t->parent())
-        p.poseChain.push_back({t, t->parent(), t->localPosition(), t->localRotation(), t->localScale()});
+    const Transform& own = p.collider->transform();
+    p.poseStamp = own.poseStamp();
+    if (&own == stop) {
+        p.poseCheck = ColliderProxy::PoseCheck::NoLinks;
+    } else {
+        p.poseCheck = ColliderProxy::PoseCheck::Stamp;
+        for (const Transform* t = own.parent(); t && t != stop; t = t->parent())
+            if (t->poseStop()) {
+                p.poseCheck = ColliderProxy::PoseCheck::Links;
+                break;
+            }
+    }
+    if (p.poseCheck == ColliderProxy::PoseCheck::Links)
+        for (const Transform* t = &own; t && t != stop; t = t->parent())
+            p.poseChain.push_back({t, t->parent(), t->localPosition(), t->localRotation(), t->localScale()});
     p.poseCenter = CenterOf(*p.collider);
     p.poseKnown = true;
 }
@@ -555,10 +637,14 @@ void RecordPoseChain(ColliderProxy& p) {
 // a transform that is gone.
 bool PoseChainHolds(const ColliderProxy& p) {
     if (!p.poseKnown) return false;
-    for (const PoseLink& l : p.poseChain)
-        if (l.t->parent() != l.parent || l.t->localPosition() != l.position || l.t->localRotation() != l.rotation ||
-            l.t->localScale() != l.scale)
-            return false;
+    if (p.poseCheck == ColliderProxy::PoseCheck::Stamp) {
+        if (p.collider->transform().poseStamp() != p.poseStamp) return false;
+    } else if (p.poseCheck == ColliderProxy::PoseCheck::Links) {
+        for (const PoseLink& l : p.poseChain)
+            if (l.t->parent() != l.parent || l.t->localPosition() != l.position ||
+                l.t->localRotation() != l.rotation || l.t->localScale() != l.scale)
+                return false;
+    }
     const Collider& c = *p.collider;
     return CenterOf(c) == p.poseCenter && p.trigger == c.isTrigger && p.queryOnly == c.queryOnly &&
            KeyOf(c, p.key.scale) == p.key;
@@ -873,18 +959,25 @@ void PhysicsWorldImpl::SyncPoses(float dt) {
     // Hierarchy edits that no registration announced: a collider moved under another root or out of its body.
     // A collider whose transforms up to its body all hold is still under it, and under the body's root.
     for (BodyProxy* b : writeOrder) b->rootNow = b->rb->transform().root();
+    // The colliders whose pose may need pushing, in the world's order; the others hold unless the structure
+    // is built again or a body's scale changes below.
+    std::vector<Collider*>& pending = posePending;
+    pending.clear();
     for (Collider* c : colliders) {
         ColliderProxy* p = c->proxy_;
         if (!p) continue;
         p->poseHolds = PoseChainHolds(*p);
         if (p->poseHolds) {
             if (p->childIndex >= 0 && p->body && p->body->rootNow != p->root) structureDirty = true;
+            if (!p->valid) pending.push_back(c);
             continue;
         }
+        pending.push_back(c);
         const Transform* root = c->transform().root();
         bool leftBody = p->body && !c->transform().IsChildOf(&p->body->rb->transform());
         if (root != p->root || leftBody) structureDirty = true;
     }
+    bool walkAll = structureDirty;  // homes change: every collider is looked at again
     SyncStructure();
     int gv = PhysicsGravityVersion();
     for (BodyProxy* b : writeOrder) {
@@ -936,6 +1029,7 @@ void PhysicsWorldImpl::SyncPoses(float dt) {
         b->knownLocalPos = t.localPosition();
         b->knownLocalRot = t.localRotation();
         b->scaleChanged = t.lossyScale() != b->knownScale;
+        walkAll |= b->scaleChanged;
         if (b->scaleChanged) {
             b->knownScale = t.lossyScale();
             b->massDirty = true;
@@ -945,7 +1039,7 @@ void PhysicsWorldImpl::SyncPoses(float dt) {
     // Collider edits and poses.
     std::vector<ColliderProxy*> rehome;
     std::vector<BodyProxy*> moved;
-    for (Collider* c : colliders) {
+    for (Collider* c : walkAll ? colliders : pending) {
         ColliderProxy* p = c->proxy_;
         if (!p) continue;
         // Nothing it hangs from moved or changed since its pose was pushed (the body's own moves are Bullet's).

@@ -12,8 +12,10 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Engine {
@@ -93,6 +95,10 @@ struct ColliderProxy {
     // What the pushed pose was worked out from: the transforms from the collider's up to (not including) its
     // body's, or to the root for a collider of its own, and the collider's centre. While they all hold and
     // the body keeps its scale, the pose Bullet has is still right and the pose sync skips the collider.
+    // Mostly the collider's own transform's pose stamp answers for the whole chain (no pose stop, no other
+    // body's transform, lies on it above the collider); the chain's links are kept only where it cannot.
+    enum class PoseCheck { NoLinks, Stamp, Links } poseCheck = PoseCheck::Links;
+    std::uint64_t poseStamp = 0;
     std::vector<PoseLink> poseChain;
     Vector3 poseCenter{0.0f};
     bool poseKnown = false;
@@ -168,6 +174,7 @@ struct PhysicsWorldImpl {
     std::vector<SpringJoint*> springs;
     std::vector<ContactPair> pairs;
     std::vector<BodyProxy*> writeOrder;  // parents before children
+    std::vector<Collider*> posePending;  // the pose sync's list, kept from step to step
     bool structureDirty = true;
     bool terrainsDirty = false;
     int gravityVersion = -1;
@@ -243,11 +250,11 @@ private:
     bool WakeForWheelInput(BodyProxy& bp);
     void StepBodyWheels(BodyProxy& bp, float dt, WheelScratch& scratch);
     void CastWheelContacts(BodyProxy& bp, const btVector3& up, const btVector3& com, WheelScratch& scratch);
-    void ApplySuspensionForces(std::vector<WheelContact>& contacts, WheelBody& B, float dt);
+    void ApplySuspensionForces(std::span<WheelContact> contacts, WheelBody& B, float dt);
     void AddForcesOfTheStep(BodyProxy& bp, WheelBody& B, float dt);
-    void SetUpDriveAndBrake(std::vector<WheelContact>& contacts, const WheelBody& B);
-    void SolveFrictionImpulses(std::vector<WheelContact>& contacts, WheelBody& B, float dt);
-    void WriteBackGroundedWheels(std::vector<WheelContact>& contacts, const WheelBody& B, float dt);
+    void SetUpDriveAndBrake(std::span<WheelContact> contacts, const WheelBody& B);
+    void SolveFrictionImpulses(std::span<WheelContact> contacts, WheelBody& B, float dt);
+    void WriteBackGroundedWheels(std::span<WheelContact> contacts, const WheelBody& B, float dt);
     void SpinAirborneWheels(BodyProxy& bp, float dt);
     void AdvanceWheelSpinAngles(float dt);
 };

@@ -291,6 +291,47 @@ TEST_F(PhysicsQueryTest, SettledCollidersStillFollowEveryEditTheyHangFrom) {
     EXPECT_NEAR(hit.point.y, 5.0f, 1e-3f);
 }
 
+// A body's own moves leave the colliders under it alone, Bullet carries them; what rides on a body without
+// being part of it (a trigger), and what stays under an entity whose body has gone, still follows every move.
+TEST_F(PhysicsQueryTest, CollidersFollowMovesAcrossWhereABodyIsOrWas) {
+    Entity* hull = Entity::Create("hull");
+    hull->transform().SetPosition({0, 0, 10});
+    hull->AddComponent<Rigidbody>()->isKinematic = true;
+    Entity* sensor = Entity::Create("sensor", &hull->transform());
+    auto* zone = sensor->AddComponent<BoxCollider>();
+    zone->isTrigger = true;
+
+    Entity* crate = Entity::Create("crate");
+    crate->transform().SetPosition({10, 0, 10});
+    auto* crateBody = crate->AddComponent<Rigidbody>();
+    crateBody->isKinematic = true;
+    Entity* lid = Entity::Create("lid", &crate->transform());
+    auto* lidBox = lid->AddComponent<BoxCollider>();
+    Runtime::RunFrames(3, 0.02f);
+    DestroyImmediate(crateBody);
+    Runtime::RunFrames(3, 0.02f);
+
+    struct Case {
+        const char* name;
+        Transform* moved;
+        Vector3 to;
+        Collider* collider;
+        bool triggers;
+    } cases[] = {
+        {"the body a trigger rides on", &hull->transform(), {0, 0, 20}, zone, true},
+        {"the entity whose body went", &crate->transform(), {10, 0, 20}, lidBox, false},
+    };
+    for (const Case& c : cases) {
+        c.moved->SetPosition(c.to);
+        Runtime::RunFrames(2, 0.02f);
+        const auto triggers = c.triggers ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore;
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(c.to + Vector3(0, 10, 0), {0, -1, 0}, hit, 100.0f, ~0, triggers)) << c.name;
+        EXPECT_EQ(hit.collider, c.collider) << c.name;
+        EXPECT_FALSE(Physics::Raycast(c.to + Vector3(0, 10, -10), {0, -1, 0}, hit, 100.0f, ~0, triggers)) << c.name;
+    }
+}
+
 TEST_F(PhysicsQueryTest, BadInputIsLoggedAndHarmless) {
     TestSupport::LogCapture log;
     BoxCollider* flat = Box({0, 0, 5}, {1, 0, 1});

@@ -167,6 +167,62 @@ TEST_F(TerrainTest, BodiesComeToRestOnTerrainAndSeveralTerrainsJoin) {
     EXPECT_NEAR(hit.point.y, 5.0f, 1e-3f);
 }
 
+namespace {
+// A flat terrain with a raised square: the three by three samples from (cx, cz) at 0.75 of the height, a
+// table top of two by two cells.
+struct RaisedSquare {
+    int cx, cz;
+};
+RaisedSquare gRaised{0, 0};
+float RaisedAt(int x, int z) {
+    return x >= gRaised.cx && x <= gRaised.cx + 2 && z >= gRaised.cz && z <= gRaised.cz + 2 ? 0.75f : 0.25f;
+}
+
+struct Touches : Component {
+    int enters = 0, exits = 0;
+    void OnCollisionEnter(const Collision&) override { ++enters; }
+    void OnCollisionExit(const Collision&) override { ++exits; }
+};
+}  // namespace
+
+// A body falling onto a terrain meets it only once near it: the body must still land on a raised square
+// little bigger than itself wherever it lies, at the field's edges and on terrains placed off the origin, and
+// lifting it clear ends the touch.
+TEST_F(TerrainTest, ABodyLandsOnARaisedSquareWhereverItLies) {
+    struct Case {
+        const char* name;
+        Vector3 at;
+        int cx, cz;
+    } cases[] = {
+        {"inside", {0, 0, 0}, 13, 7},
+        {"first cell", {0, 0, 0}, 0, 0},
+        {"last cell", {0, 0, 0}, 30, 30},
+        {"off the origin", {-70.0f, -12.0f, 40.0f}, 20, 29},
+        {"high up", {5.0f, 300.0f, -5.0f}, 2, 30},
+    };
+    for (const Case& c : cases) {
+        Runtime::Reset();
+        PhysicsWorld::Reset();
+        gRaised = {c.cx, c.cz};
+        // 32 m over 32 cells: a cell is a metre; the square stands 5 m above the rest.
+        MakeTerrain(c.at, 33, {32, 10, 32}, RaisedAt);
+        Entity* e = Entity::Create("crate");
+        const Vector3 over = c.at + Vector3(c.cx + 1.0f, 9.5f, c.cz + 1.0f);
+        e->transform().SetPosition(over);
+        e->AddComponent<BoxCollider>()->size = Vector3(0.6f);
+        auto* touches = e->AddComponent<Touches>();
+        auto* rb = e->AddComponent<Rigidbody>();
+        Runtime::RunFrames(200, 0.02f);
+        EXPECT_NEAR(rb->transform().position().y, c.at.y + 7.5f + 0.3f, 0.05f) << c.name;
+        EXPECT_EQ(touches->enters, 1) << c.name;
+        EXPECT_EQ(touches->exits, 0) << c.name;
+        rb->isKinematic = true;
+        e->transform().SetPosition(over);
+        Runtime::RunFrames(3, 0.02f);
+        EXPECT_EQ(touches->exits, 1) << c.name << ": lifted clear, the touch ends";
+    }
+}
+
 TEST_F(TerrainTest, ResolutionChangesRebuildTheCollider) {
     Terrain* t = MakeTerrain({0, 0, 0}, 33, {32, 10, 32}, Flat);
     RaycastHit hit;

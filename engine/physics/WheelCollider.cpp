@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace Engine {
 
@@ -121,8 +122,12 @@ struct WheelContact {
     float sidePeak = 0, sideBound = 0, sideSlope = 0;
     float vLong0 = 0, vLat0 = 0;  // ground-relative speeds before the solve
     float spinTarget = 0;         // surface speed of the spinning tyre, m/s
-    bool slidingFwd = false, braked = false, hold = false, clipped = false;
+    bool slidingFwd = false, braked = false, hold = false;
     float load = 0;
+    // The solve's bounds for the load (SetFrictionBounds).
+    bool bumpLive = false, sideLive = false;
+    float fwdLo = 0, fwdHi = 0, fwdTarget = 0;
+    float sideBoundN = 0, sideCfm = 0, sideDen = 0;
 };
 
 // Lists reused from body to body and step to step, so a step allocates nothing once they have grown.
@@ -138,7 +143,19 @@ struct WheelScratch {
     };
     std::vector<btVector3> mounts;
     std::vector<Candidate> candidates;
+    // The contacts of the body in hand are the first `used`; the rest wait to be reused as they are.
     std::vector<WheelContact> contacts;
+    std::size_t used = 0;
+    std::span<WheelContact> InUse() { return {contacts.data(), used}; }
+    // A contact to fill in: the casts set what they find, and what the solve adds up to starts at zero.
+    WheelContact& Next() {
+        if (used == contacts.size()) contacts.emplace_back();
+        WheelContact& c = contacts[used++];
+        c.groundVel.setZero();
+        c.ground = nullptr;
+        c.lamBump = c.lamFwd = c.lamSide = 0.0f;
+        return c;
+    }
 };
 
 namespace {
@@ -222,9 +239,9 @@ void PhysicsWorldImpl::StepBodyWheels(BodyProxy& bp, float dt, WheelScratch& scr
     WheelBody B{&rb, rb.getLinearVelocity(), rb.getAngularVelocity(), rb.getInvMass(), rb.getInvInertiaTensorWorld(),
                 rb.getLinearFactor(), rb.getAngularFactor()};
 
-    std::vector<WheelContact>& contacts = scratch.contacts;
     CastWheelContacts(bp, up, com, scratch);
     if (bp.kinematic) return;
+    const std::span<WheelContact> contacts = scratch.InUse();
 
     btVector3 v0 = B.v, w0 = B.w;
     ApplySuspensionForces(contacts, B, dt);
@@ -248,8 +265,7 @@ void PhysicsWorldImpl::CastWheelContacts(BodyProxy& bp, const btVector3& up, con
                                          WheelScratch& scratch) {
     std::vector<btVector3>& mounts = scratch.mounts;
     std::vector<WheelScratch::Candidate>& candidates = scratch.candidates;
-    std::vector<WheelContact>& contacts = scratch.contacts;
-    contacts.clear();
+    scratch.used = 0;
     QueryFilter filter;
     filter.contactRules = true;
     filter.ignoreBody = &bp;
@@ -309,7 +325,7 @@ void PhysicsWorldImpl::CastWheelContacts(BodyProxy& bp, const btVector3& up, con
             WheelSolver::SetGround(*w, false, 0);
             continue;
         }
-        WheelContact& c = contacts.emplace_back();
+        WheelContact& c = scratch.Next();
         c.w = w;
         float ext = h.distance - w->radius;
         float comp = travel - ext;
@@ -317,7 +333,9 @@ void PhysicsWorldImpl::CastWheelContacts(BodyProxy& bp, const btVector3& up, con
         c.overTravel = std::max(0.0f, comp - travel);
         btVector3 n = ToBt(h.normal);
         c.up = up;
-        Quaternion steer = w->transform().rotation() * Math::AngleAxis(w->steerAngle, Math::Up);
+        // Unsteered (every tracked wheel): the turn by nought is the wheel's own rotation.
+        Quaternion steer = w->steerAngle == 0.0f ? w->transform().rotation()
+                                                 : w->transform().rotation() * Math::AngleAxis(w->steerAngle, Math::Up);
         btVector3 f = ToBt(Math::Rotate(steer, Math::Forward));
         f -= n * f.dot(n);
         if (f.length2() < 1e-8f) f = up.cross(n).cross(n) * -1.0f;  // facing straight into the ground
@@ -344,7 +362,7 @@ void PhysicsWorldImpl::CastWheelContacts(BodyProxy& bp, const btVector3& up, con
 
 // Suspension forces: each contact's inverse effective masses along its three directions, then the spring
 // force, applied to the body copy as this step's impulse.
-void PhysicsWorldImpl::ApplySuspensionForces(std::vector<WheelContact>& contacts, WheelBody& B, float dt) {
+void PhysicsWorldImpl::ApplySuspensionForces(std::span<WheelContact> contacts, WheelBody& B, float dt) {
     const float share = contacts.empty() ? 1.0f : static_cast<float>(contacts.size());
     for (WheelContact& c : contacts) {
         WheelCollider& w = *c.w;
@@ -377,7 +395,7 @@ void PhysicsWorldImpl::AddForcesOfTheStep(BodyProxy& bp, WheelBody& B, float dt)
 
 // Drive and brake torques: the ground-relative speeds before the solve, whether the tyre already slides, and
 // the bounds the motor, the brake, the wheel's damping and the friction curves give each contact.
-void PhysicsWorldImpl::SetUpDriveAndBrake(std::vector<WheelContact>& contacts, const WheelBody& B) {
+void PhysicsWorldImpl::SetUpDriveAndBrake(std::span<WheelContact> contacts, const WheelBody& B) {
     for (WheelContact& c : contacts) {
         WheelCollider& w = *c.w;
         btVector3 vRel = B.PointVel(c.rel) - c.groundVel;
@@ -401,21 +419,52 @@ void PhysicsWorldImpl::SetUpDriveAndBrake(std::vector<WheelContact>& contacts, c
     }
 }
 
+namespace {
+
+// What a contact's bounds are for its load: the forward impulse's bounds and target, the sideways bound and
+// softness. They change within a solve only while the bump stop pushes (the load grows with it).
+void SetFrictionBounds(WheelContact& c, float dt) {
+    c.load = c.spring + c.lamBump / dt;
+    const float N = c.load;
+    if (c.slidingFwd) {
+        float kinetic = c.fwdKinetic * N * dt;
+        c.fwdTarget = c.spinTarget;
+        c.fwdLo = -kinetic;
+        c.fwdHi = kinetic;
+    } else {
+        float peak = c.fwdPeak * N * dt;
+        c.fwdLo = std::clamp((c.drive - c.brake + c.damping) * dt, -peak, peak);
+        c.fwdHi = std::clamp((c.drive + c.brake + c.damping) * dt, -peak, peak);
+        c.fwdTarget = 0.0f;
+    }
+    // Sideways: soft in the curve's first segment, hard for a braked wheel at rest.
+    c.sideLive = c.kSide > 0.0f && N > 0.0f;
+    c.sideBoundN = c.sideBound * N * dt;
+    float slope = c.sideSlope * N;
+    c.sideCfm = (c.hold || slope <= 0.0f) ? 0.0f : 1.0f / (slope * dt);
+    c.sideDen = c.kSide + c.sideCfm;
+}
+
+}  // namespace
+
 // Friction impulse iterations: the bump stop, the forward and the sideways impulse of every contact, passes
 // over all of them until a pass changes no contact's speed by more than kSettled (or kIterations passes).
-void PhysicsWorldImpl::SolveFrictionImpulses(std::vector<WheelContact>& contacts, WheelBody& B, float dt) {
+// The bounds are worked out once per contact, and again in a pass only where the bump stop changed the load.
+void PhysicsWorldImpl::SolveFrictionImpulses(std::span<WheelContact> contacts, WheelBody& B, float dt) {
     for (WheelContact& c : contacts) {
-        c.up_.Set(B, c.rel, c.up);
+        c.bumpLive = c.overTravel > 0.0f && c.kUp > 0.0f;
+        if (c.bumpLive) c.up_.Set(B, c.rel, c.up);
         c.fwd_.Set(B, c.rel, c.fwd);
         c.side_.Set(B, c.rel, c.side);
         c.spinTarget = WheelSolver::Omega(*c.w) * c.w->radius;
+        SetFrictionBounds(c, dt);
     }
     const float bumpTarget = kBumpBias / dt;
     for (int it = 0; it < kIterations; ++it) {
         float change = 0.0f;  // the largest speed change at a contact in this pass, m/s
         for (WheelContact& c : contacts) {
             // Hard stop past full compression.
-            if (c.overTravel > 0.0f && c.kUp > 0.0f) {
+            if (c.bumpLive) {
                 float vn = c.up_.Speed(B, c.groundVel);
                 float target = c.overTravel * bumpTarget;
                 float d = (target - vn) / c.kUp;
@@ -423,38 +472,22 @@ void PhysicsWorldImpl::SolveFrictionImpulses(std::vector<WheelContact>& contacts
                 c.up_.Apply(B, nl - c.lamBump);
                 change = std::max(change, std::abs(nl - c.lamBump) * c.kUp);
                 c.lamBump = nl;
+                SetFrictionBounds(c, dt);
             }
-            c.load = c.spring + c.lamBump / dt;
-            float N = c.load;
             // Forward.
             if (c.kFwd > 0.0f) {
                 float vl = c.fwd_.Speed(B, c.groundVel);
-                float lo, hi, target;
-                if (c.slidingFwd) {
-                    float kinetic = c.fwdKinetic * N * dt;
-                    target = c.spinTarget;
-                    lo = -kinetic;
-                    hi = kinetic;
-                } else {
-                    float peak = c.fwdPeak * N * dt;
-                    lo = std::clamp((c.drive - c.brake + c.damping) * dt, -peak, peak);
-                    hi = std::clamp((c.drive + c.brake + c.damping) * dt, -peak, peak);
-                    target = 0.0f;
-                }
-                float d = (target - vl) / c.kFwd;
-                float nl = std::clamp(c.lamFwd + d, lo, hi);
+                float d = (c.fwdTarget - vl) / c.kFwd;
+                float nl = std::clamp(c.lamFwd + d, c.fwdLo, c.fwdHi);
                 c.fwd_.Apply(B, nl - c.lamFwd);
                 change = std::max(change, std::abs(nl - c.lamFwd) * c.kFwd);
                 c.lamFwd = nl;
             }
-            // Sideways: soft in the curve's first segment, hard for a braked wheel at rest.
-            if (c.kSide > 0.0f && N > 0.0f) {
+            // Sideways.
+            if (c.sideLive) {
                 float vs = c.side_.Speed(B, c.groundVel);
-                float bound = c.sideBound * N * dt;
-                float slope = c.sideSlope * N;
-                float cfm = (c.hold || slope <= 0.0f) ? 0.0f : 1.0f / (slope * dt);
-                float d = -(vs + cfm * c.lamSide) / (c.kSide + cfm);
-                float nl = std::clamp(c.lamSide + d, -bound, bound);
+                float d = -(vs + c.sideCfm * c.lamSide) / c.sideDen;
+                float nl = std::clamp(c.lamSide + d, -c.sideBoundN, c.sideBoundN);
                 c.side_.Apply(B, nl - c.lamSide);
                 change = std::max(change, std::abs(nl - c.lamSide) * c.kSide);
                 c.lamSide = nl;
@@ -466,7 +499,7 @@ void PhysicsWorldImpl::SolveFrictionImpulses(std::vector<WheelContact>& contacts
 
 // Write-back of the wheels on the ground: the reaction on a dynamic body under a wheel, the wheel's spin from
 // what the tyre passed on, and its ground hit.
-void PhysicsWorldImpl::WriteBackGroundedWheels(std::vector<WheelContact>& contacts, const WheelBody& B, float dt) {
+void PhysicsWorldImpl::WriteBackGroundedWheels(std::span<WheelContact> contacts, const WheelBody& B, float dt) {
     for (WheelContact& c : contacts) {
         WheelCollider& w = *c.w;
         float F = c.lamFwd / dt;

@@ -45,10 +45,10 @@ public:
     virtual void OnEnable() {}
     virtual void Start() {}
     // The default bodies mark themselves as not overridden, so the loop stops calling them.
-    virtual void Update() { noHook_ |= kNoUpdate; }
-    virtual void FixedUpdate() { noHook_ |= kNoFixedUpdate; }
-    virtual void LateUpdate() { noHook_ |= kNoLateUpdate; }
-    virtual void OnGUI() { noHook_ |= kNoOnGUI; }
+    virtual void Update() { SkipHook(kNoUpdate); }
+    virtual void FixedUpdate() { SkipHook(kNoFixedUpdate); }
+    virtual void LateUpdate() { SkipHook(kNoLateUpdate); }
+    virtual void OnGUI() { SkipHook(kNoOnGUI); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -81,6 +81,8 @@ public:
 
 private:
     unsigned char noHook_ = 0;
+    // Marks a hook as not overridden, here and in the frame loop's list beside the component's slot.
+    void SkipHook(unsigned char bit);
 };
 
 }  // namespace Engine

@@ -21,12 +21,25 @@ public:
         for (std::size_t i = 0; i < n; ++i)
             if (Component* c = v[i]) f(c);
     }
+    // The same for the components that may have the given hook (Component::kNo... bit): the hooks a component
+    // leaves alone are kept beside its slot, so the pass reads no component that has nothing to do.
+    template <class F> static void ForEachWithHook(unsigned char hook, F&& f) {
+        auto& v = Slots();
+        auto& skips = Skips();
+        const std::size_t n = v.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if ((skips[i] & hook) == 0)
+                if (Component* c = v[i]) f(c);
+    }
     // Started, enabled, alive and in an active entity: gets the frame's hooks.
     static bool Runnable(const Component* c);
     static void Compact();
     static std::size_t Count();
     static void Clear();
     static std::vector<Component*>& Slots();
+    // Beside each slot: the hooks its component does not have (Component::kNo... bits).
+    static std::vector<unsigned char>& Skips();
+    static void NoteSkip(const Component* c, unsigned char bits);
 };
 
 }  // namespace Engine

@@ -96,21 +96,34 @@ std::vector<PendingDestroy> gPendingDestroys;
 
 namespace {
 std::vector<Component*> gSlots;
+std::vector<unsigned char> gSkips;  // beside gSlots
 std::vector<Component*> gStartQueue;
 std::size_t gLive = 0;
 }  // namespace
 
 std::vector<Component*>& ComponentSet::Slots() { return gSlots; }
+std::vector<unsigned char>& ComponentSet::Skips() { return gSkips; }
+
+void ComponentSet::NoteSkip(const Component* c, unsigned char bits) {
+    if (c->slot_ < gSlots.size() && gSlots[c->slot_] == c) gSkips[c->slot_] = bits;
+}
+
+void Component::SkipHook(unsigned char bit) {
+    noHook_ |= bit;
+    ComponentSet::NoteSkip(this, noHook_);
+}
 
 void ComponentSet::Add(Component* c) {
     c->slot_ = gSlots.size();
     gSlots.push_back(c);
+    gSkips.push_back(c->noHook_);
     ++gLive;
 }
 
 void ComponentSet::Remove(Component* c) {
     if (c->slot_ < gSlots.size() && gSlots[c->slot_] == c) {
         gSlots[c->slot_] = nullptr;
+        gSkips[c->slot_] = 0;
         --gLive;
     }
     std::replace(gStartQueue.begin(), gStartQueue.end(), c, static_cast<Component*>(nullptr));
@@ -151,10 +164,12 @@ void ComponentSet::Compact() {
     for (std::size_t r = 0; r < gSlots.size(); ++r) {
         if (Component* c = gSlots[r]) {
             c->slot_ = w;
+            gSkips[w] = gSkips[r];
             gSlots[w++] = c;
         }
     }
     gSlots.resize(w);
+    gSkips.resize(w);
 }
 
 bool ComponentSet::Runnable(const Component* c) {
@@ -165,6 +180,7 @@ std::size_t ComponentSet::Count() { return gLive; }
 
 void ComponentSet::Clear() {
     gSlots.clear();
+    gSkips.clear();
     gStartQueue.clear();
     gLive = 0;
 }

@@ -23,8 +23,8 @@ int gExit = 0;
 constexpr int kMaxFixedStepsPerFrame = 17;  // maximumDeltaTime / fixed step, rounded up
 
 template <class F> void Dispatch(unsigned char hook, F&& call) {
-    ComponentSet::ForEach([&](Component* c) {
-        if (c->HookSkipped(hook) || !ComponentSet::Runnable(c)) return;
+    ComponentSet::ForEachWithHook(hook, [&](Component* c) {
+        if (!ComponentSet::Runnable(c)) return;
         try {
             call(c);
         } catch (const std::exception& e) {

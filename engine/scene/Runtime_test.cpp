@@ -65,3 +65,43 @@ TEST_F(RuntimeTest, RunSecondsAdvancesGameTime) {
     Runtime::RunSeconds(5.0f, 0.1f);
     EXPECT_NEAR(Time::time(), 5.0f, 1e-3);
 }
+
+namespace {
+// Counts the hooks it has; the plain one has none of its own.
+struct Hooked : Component {
+    int updates = 0, lates = 0;
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lates; }
+};
+struct Plain : Component {};
+}  // namespace
+
+// The loop stops calling hooks a component does not have, and keeps calling the ones it has while components
+// come and go around it and the list closes up behind the destroyed ones.
+TEST_F(RuntimeTest, HooksReachTheComponentsThatHaveThemAsOthersComeAndGo) {
+    std::vector<Hooked*> hooked;
+    std::vector<Entity*> plain;
+    for (int i = 0; i < 12; ++i) {
+        Entity* e = Entity::Create("e" + std::to_string(i));
+        if (i % 3 == 0) hooked.push_back(e->AddComponent<Hooked>());
+        else {
+            e->AddComponent<Plain>();
+            plain.push_back(e);
+        }
+    }
+    Runtime::RunFrames(2, 0.02f);
+    for (Hooked* h : hooked) EXPECT_EQ(h->updates, 2);
+    // Every other plain entity goes: the list closes up; then new ones of both kinds join at its end.
+    for (std::size_t i = 0; i < plain.size(); i += 2) Destroy(plain[i]);
+    Runtime::RunFrames(1, 0.02f);
+    Entity* late = Entity::Create("late");
+    late->AddComponent<Plain>();
+    hooked.push_back(late->AddComponent<Hooked>());
+    Runtime::RunFrames(3, 0.02f);
+    for (std::size_t i = 0; i + 1 < hooked.size(); ++i) {
+        EXPECT_EQ(hooked[i]->updates, 6) << i;
+        EXPECT_EQ(hooked[i]->lates, 6) << i;
+    }
+    EXPECT_EQ(hooked.back()->updates, 3);
+    EXPECT_EQ(hooked.back()->lates, 3);
+}

@@ -27,29 +27,48 @@ void Transform::UpdateWorld() const {
     dirty_ = false;
 }
 
+namespace {
+std::uint64_t gPoseStamp = 0;
+}  // namespace
+
+// One walk down for both: world caches stale (a dirty transform's children are dirty already, so that part
+// ends there) and stamps new (down to the nearest pose stop).
+void Transform::StampBelow(std::uint64_t stamp, bool renew) {
+    const bool wasDirty = dirty_;
+    dirty_ = true;
+    if (renew) poseStamp_ = stamp;
+    const bool renewBelow = renew && poseStops_ == 0;
+    if (wasDirty && !renewBelow) return;
+    for (auto& c : children_) c->transform_.StampBelow(stamp, renewBelow);
+}
+
+void Transform::LocalChanged() {
+    dirty_ = true;
+    const std::uint64_t stamp = ++gPoseStamp;
+    poseStamp_ = stamp;
+    const bool renewBelow = poseStops_ == 0;
+    for (auto& c : children_) c->transform_.StampBelow(stamp, renewBelow);
+}
+
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
-    dirty_ = false;  // force propagation below
-    MarkDirty();
+    LocalChanged();
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation_ = glm::normalize(q);
-    dirty_ = false;
-    MarkDirty();
+    LocalChanged();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
-    dirty_ = false;
-    MarkDirty();
+    LocalChanged();
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
     localPosition_ = p;
     localRotation_ = glm::normalize(q);
-    dirty_ = false;
-    MarkDirty();
+    LocalChanged();
 }
 
 Vector3 Transform::localEulerAngles() const { return Math::EulerAngles(localRotation_); }
@@ -200,13 +219,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1.0f);
         localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                               ps.z != 0 ? ws.z / ps.z : ws.z);
-        dirty_ = false;
-        MarkDirty();
+        LocalChanged();
         SetRotation(wr);
         SetPosition(wp);
     } else {
-        dirty_ = false;
-        MarkDirty();
+        LocalChanged();
     }
     bool nowActive = entity_->activeInHierarchy();
     if (wasActive != nowActive) entity_->PropagateActive(nowActive);

@@ -3,6 +3,7 @@
 
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -77,11 +78,24 @@ public:
     void SetAsLastSibling();
     void DetachChildren();
 
+    // Pose stamps, for caches of poses relative to a transform above: the stamp is new whenever the local pose
+    // or the parent of this transform changes, or of one above it up to the nearest pose stop (exclusive).
+    // An edit of a pose stop renews its own stamp only; the stamps below keep theirs.
+    std::uint64_t poseStamp() const { return poseStamp_; }
+    bool poseStop() const { return poseStops_ > 0; }
+    void AddPoseStop() { ++poseStops_; }
+    void RemovePoseStop() {
+        if (poseStops_ > 0) --poseStops_;
+    }
+
 private:
     friend class Entity;
     friend class Scene;
     void MarkDirty();
     void UpdateWorld() const;
+    // A local edit: the world caches below are stale and the stamps below new.
+    void LocalChanged();
+    void StampBelow(std::uint64_t stamp, bool renew);
 
     Entity* entity_;
     Transform* parent_ = nullptr;
@@ -90,6 +104,9 @@ private:
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1.0f};
+
+    std::uint64_t poseStamp_ = 0;
+    int poseStops_ = 0;
 
     mutable bool dirty_ = true;
     mutable Matrix4x4 world_{1.0f};

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Engine;
 
 namespace {
@@ -64,4 +66,37 @@ TEST_F(TransformTest, EulerAnglesOfATransformReadBackInRange) {
     Vector3 eu = e->transform().localEulerAngles();
     EXPECT_NEAR(eu.x, 330, 1e-3);
     EXPECT_NEAR(eu.y, 40, 1e-3);
+}
+
+// A chain root -> hull (a pose stop) -> ring -> plate: which stamps each edit renews.
+TEST_F(TransformTest, PoseStampsAreRenewedBelowAnEditDownToAPoseStop) {
+    Entity* root = Entity::Create("root");
+    Entity* hull = Entity::Create("hull", &root->transform());
+    Entity* ring = Entity::Create("ring", &hull->transform());
+    Entity* plate = Entity::Create("plate", &ring->transform());
+    Entity* other = Entity::Create("other");
+    hull->transform().AddPoseStop();
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        bool hull, ring, plate;
+    } cases[] = {
+        {"the plate moved", [&] { plate->transform().SetLocalPosition({1, 0, 0}); }, false, false, true},
+        {"the ring turned", [&] { ring->transform().SetLocalRotation(Math::AngleAxis(30.0f, Math::Up)); }, false,
+         true, true},
+        {"the ring scaled", [&] { ring->transform().SetLocalScale({2, 2, 2}); }, false, true, true},
+        {"the hull moved: a stop", [&] { hull->transform().SetPosition({0, 0, 9}); }, true, false, false},
+        {"the root moved: down to the stop", [&] { root->transform().SetLocalPosition({3, 0, 0}); }, true, false,
+         false},
+        {"the ring moved to another parent", [&] { ring->transform().SetParent(&other->transform()); }, false, true,
+         true},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t h = hull->transform().poseStamp(), r = ring->transform().poseStamp(),
+                            p = plate->transform().poseStamp();
+        c.edit();
+        EXPECT_EQ(hull->transform().poseStamp() != h, c.hull) << c.name;
+        EXPECT_EQ(ring->transform().poseStamp() != r, c.ring) << c.name;
+        EXPECT_EQ(plate->transform().poseStamp() != p, c.plate) << c.name;
+    }
 }

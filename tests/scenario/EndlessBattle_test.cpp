@@ -2,7 +2,8 @@
 // garage's battle button, the battle map with both teams of patrol bots firing at each other, the player's
 // vehicle joined through the picker, a bot destroyed by the player and its place filled again, the player's
 // vehicle abandoned, the life's result and reward, the count-down back to the picker, the clock's end panel, and
-// the menu's way back to the garage, with no error in the log.
+// the menu's way back to the garage, with no error in the log; and two lives through the picker whose rewards the
+// garage's reward screen shows in order, their coins, experience and equipment still in the store after a restart.
 #include "tests/scenario/GameFixture.h"
 
 #include "battles/manager/OfflineBattleEntry.h"
@@ -24,6 +25,17 @@
 #include "foundation/startup/StartUp.h"
 #include "foundation/state/GameEventManager.h"
 #include "foundation/stores/AchievementManager.h"
+#include "apps/game/EngineHooks.h"
+#include "apps/game/GameApp.h"
+#include "battles/results/BattleRewardData.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Preferences.h"
+#include "engine/ui/Text.h"
+#include "battles/ui/ScreenText.h"
+#include "garage/rewards/BattleRewardScreen.h"
+#include "garage/rewards/BattleRewardUILayout.h"
+#include "vehicles/buffs/EquipmentBuffManager.h"
 #include "vehicles/assembly/TankInitSystem.h"
 #include "vehicles/bots/BotModule.h"
 #include "vehicles/fire/TankFire.h"
@@ -173,6 +185,134 @@ TEST_F(EndlessBattleTest, FromTheGarageIntoAnEndlessBattleAndBack) {
                                       OfflineGameManager::Instance; }, 20.0f));
     EXPECT_EQ(MapDataManager::Instance->currentMap->mapName, "garage");
     EXPECT_FALSE(BattleMainUIModule::instance);
+    for (const auto& e : log.entries())
+        if (e.type == Engine::LogType::Error || e.type == Engine::LogType::Exception ||
+            e.type == Engine::LogType::Assert)
+            ADD_FAILURE() << "logged: " << e.message;
+}
+
+// The player's way from the garage into the battle and back, as the game makes it.
+struct EndlessRewardsTest : EndlessBattleTest {
+    void StartGame() {
+        OpenFirstScene();
+        ASSERT_TRUE(ReachStartButtons(10.0f));
+        Engine::Entity::FindObjectOfType<StartUp>(true)->StartUpAction();
+        ASSERT_TRUE(RunUntil([] { return OfflineGameManager::Instance && !AssetBundleManager::isLoadingScene; }, 15.0f));
+    }
+    // The game started again on the same install, as a new run of the program would.
+    void Restart() {
+        Engine::Runtime::Reset();
+        Engine::Platform::SetCurrent(Engine::RuntimePlatform::LinuxPlayer);
+        Engine::Paths::SetDataPath(dataDir());
+        Engine::Paths::SetPersistentDataPath(playerDir());
+        Engine::Preferences::SetFilePath(playerDir() + "/prefs.json");
+        Halvorn::GameApp::PrepareContent(dataDir());
+        Halvorn::InstallEngineHooks(false);
+        StartGame();
+    }
+    // Joins with the picker's current vehicle and waits until it is assembled.
+    void Join(OfflineGameInfiniteModeModule* mode, BattleMainUIReferenceModule& refs) {
+        ASSERT_TRUE(RunUntil([&refs] { return refs.SelectVehiclePanel->activeSelf(); }, 10.0f)) << "the picker is open";
+        ASSERT_TRUE(RunUntil([&refs] { return refs.JoinBattleButton->entity()->activeSelf(); }, 20.0f));
+        const Engine::Ref<BaseInitSystem> before = mode->playerVehicle;
+        refs.JoinBattleButton->Click();
+        ASSERT_TRUE(RunUntil([mode, before] {
+            auto* v = dynamic_cast<TankInitSystem*>(mode->playerVehicle.get());
+            return v && v != before.get() && v->vehicleComponents.playerState && v->vehicleComponents.mainTankFire();
+        }, 30.0f));
+    }
+    void Abandon(BattleMainUIModule* ui) {
+        OpenMenu(*ui->uiReference);
+        ui->skirmishMode.skirmishUI.AbandonVehicle->Click();
+    }
+    static std::string Shown(const Engine::Ref<Engine::Text>& text) { return text ? text->text : "<none>"; }
+};
+
+TEST_F(EndlessRewardsTest, TwoLivesThroughThePickerAndTheirRewardsInTheGarageKeptAfterARestart) {
+    TestSupport::LogCapture log;
+    StartGame();
+    const auto ecoBefore = AchievementManager::Instance->GetEco();
+    const int expBefore = AchievementManager::Instance->GetVehicleExp("T-26");
+    Engine::Entity::FindObjectOfType<OfflineBattleEntry>()->startButton->onClick.Invoke();
+    OfflineGameInfiniteModeModule* mode = Mode();
+    ASSERT_NE(mode, nullptr);
+    ASSERT_TRUE(RunUntil([] { return BattleMainUIModule::instance && !AssetBundleManager::isLoadingScene; }, 30.0f));
+    ASSERT_TRUE(RunUntil([] { return !Bots(Team::blue).empty(); }, 60.0f));
+    BattleMainUIModule* ui = BattleMainUIModule::instance.get();
+    BattleMainUIReferenceModule& refs = *ui->uiReference;
+    // Every drop draw hits and gives the first common piece, so the equipment won is known.
+    BattleRewardData::randomRange = [](int min, int) { return min; };
+
+    // First life: the player destroys a blue bot, then abandons the vehicle.
+    Join(mode, refs);
+    auto* player = dynamic_cast<TankInitSystem*>(mode->playerVehicle.get());
+    ASSERT_TRUE(RunUntil([] { return !Bots(Team::blue).empty(); }, 10.0f));
+    BasePlayerState* bot = Bots(Team::blue).front()->vehicleComponents.basePlayerState.get();
+    bot->ApplyHitBoxDamage(bot->HP + 1, 0.0f, player->vehicleComponents.mainTankFire(), nullptr);
+    Abandon(ui);
+    ASSERT_EQ(BattleRewardManager::battleRewardQueue.size(), 1u);
+
+    // Second life, through the picker again after the count-down: abandoned at once.
+    Join(mode, refs);
+    Abandon(ui);
+    ASSERT_EQ(BattleRewardManager::battleRewardQueue.size(), 2u);
+    const auto first = BattleRewardManager::battleRewardQueue[0];
+    const auto second = BattleRewardManager::battleRewardQueue[1];
+    EXPECT_EQ(first->destroyCount, 1);
+    EXPECT_EQ(second->destroyCount, 0);
+    ASSERT_EQ(first->equipmentRewards().size(), 1u) << "one kill, one draw, a hit";
+    EXPECT_TRUE(second->equipmentRewards().empty());
+    const std::string piece = first->equipmentRewards().front();
+
+    // Leaving: the garage's reward screen shows the two rewards in the order of the lives.
+    OpenMenu(refs);
+    refs.ExitGame->Click();
+    ASSERT_TRUE(RunUntil([] { return !OfflineGameManager::IsModeRunning() && !AssetBundleManager::isLoadingScene &&
+                                      Engine::Entity::FindObjectOfType<BattleRewardScreen>(); }, 20.0f));
+    BattleRewardScreen* screen = Engine::Entity::FindObjectOfType<BattleRewardScreen>();
+    ASSERT_TRUE(RunUntil([screen] { return screen->current() != nullptr; }, 2.0f));
+    BattleRewardUILayout& panel = *screen->layout;
+    EXPECT_TRUE(panel.RewardBar->activeInHierarchy());
+    EXPECT_EQ(screen->current(), first);
+    EXPECT_EQ(Shown(panel.vehicleName), "T-26");
+    EXPECT_EQ(Shown(panel.DestroyCount), "1");
+    EXPECT_EQ(Shown(panel.Gold), "$1.00");
+    EXPECT_EQ(Shown(panel.BattleResult), "Battle complete");
+    ASSERT_EQ(screen->ToDeleteList.size(), 1u);
+    EXPECT_TRUE(panel.EquipmentBar->activeInHierarchy());
+    panel.OKBtn->Click();
+    EXPECT_EQ(screen->current(), second);
+    EXPECT_EQ(Shown(panel.DestroyCount), "0");
+    EXPECT_EQ(second->coin, -BattleRewardData::OfflineRepairCost("T-26")) << "a life with nothing done costs its repair";
+    EXPECT_EQ(Shown(panel.Coin), CurrencyText(second->coin));
+    EXPECT_FALSE(panel.EquipmentBar->activeInHierarchy());
+    panel.OKBtn->Click();
+    EXPECT_FALSE(panel.RewardBar->activeInHierarchy());
+    EXPECT_TRUE(BattleRewardManager::battleRewardQueue.empty());
+
+    // What the two lives paid is in the progress store, and still there after a restart.
+    const std::pair<int, int> eco{ecoBefore.first + first->coin + second->coin,
+                                  ecoBefore.second + first->gold + second->gold};
+    const int exp = expBefore + first->exp + second->exp;
+    EXPECT_EQ(AchievementManager::Instance->GetEco(), eco);
+    auto ownedNames = [] {
+        std::vector<std::string> names;
+        for (const EquipmentStorageData& item : AchievementManager::Instance->GetEquipmentStorageDataList())
+            names.push_back(item.equipmentName + "@" + item.mountedVehicleName);
+        return names;
+    };
+    const std::vector<std::string> ownedBeforeRestart = ownedNames();
+    ASSERT_FALSE(ownedBeforeRestart.empty());
+    EXPECT_EQ(ownedBeforeRestart.back(), piece + "@undefined") << "the piece won is a spare";
+    ASSERT_TRUE(RunUntil([] { return !AchievementManager::Instance->isSaving; }, 5.0f));
+    Restart();
+    AchievementManager* store = AchievementManager::Instance;
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetEco(), eco);
+    EXPECT_EQ(store->GetVehicleExp("T-26"), exp);
+    EXPECT_EQ(ownedNames(), ownedBeforeRestart);
+    EXPECT_EQ(store->GetInfiniteBattleResult().size(), 2u);
+    EXPECT_TRUE(BattleRewardManager::battleRewardQueue.empty()) << "the queue is the run's own";
     for (const auto& e : log.entries())
         if (e.type == Engine::LogType::Error || e.type == Engine::LogType::Exception ||
             e.type == Engine::LogType::Assert)

@@ -92,6 +92,7 @@ Routine Forever() {
 struct Scratch {
     std::atomic<bool> loadFinished{false};
     bool postedRan = false;
+    bool fixedDrawAsked = false;
     Ref<Entity> sceneEntity;
     unsigned seamsVersion = 0;
     std::shared_ptr<NullRenderer> renderer;
@@ -311,6 +312,19 @@ const std::vector<Row>& Rows() {
         {"BattleRewardManager",
          [](Scratch&) { HC::BattleRewardManager::battleRewardQueue.push_back(nullptr); },
          [](Scratch&) { return HC::BattleRewardManager::battleRewardQueue.empty(); }},
+        // A test's fixed drop draws never reach the next run.
+        {"BattleRewardData",
+         [](Scratch& s) {
+             HC::BattleRewardData::randomRange = [&s](int min, int) {
+                 s.fixedDrawAsked = true;
+                 return min;
+             };
+         },
+         [](Scratch& s) {
+             s.fixedDrawAsked = false;
+             if (HC::BattleRewardData::randomRange) HC::BattleRewardData::randomRange(0, 101);
+             return HC::BattleRewardData::randomRange && !s.fixedDrawAsked;
+         }},
         {"OfflineGameManager",
          [](Scratch&) { HC::OfflineGameManager::runningMode = Ref<Entity>(Entity::Create("a mode")); },
          [](Scratch&) { return !HC::OfflineGameManager::runningMode.WasSet() && !HC::OfflineGameManager::_Instance.WasSet(); }},

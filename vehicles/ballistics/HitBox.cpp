@@ -9,6 +9,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -145,18 +146,37 @@ void HitBox::PutInfoToHitInfo(const Engine::Vector3& position, const Engine::Qua
     info->value = text;
 }
 
+namespace {
+// The hit-text canvas found last: every hit of a battle puts its text there, and walking the whole scene for it
+// on each hit cost more than the text itself.
+Engine::Ref<Engine::Canvas> gHitCanvas;
+
+bool IsHitCanvas(const Engine::Canvas* c) {
+    if (!c || c->sortingOrder != 2 || !c->entity()->activeInHierarchy()) return false;
+    const std::vector<Engine::Scene*> open = Engine::SceneManager::OpenScenes();
+    return std::find(open.begin(), open.end(), c->entity()->scene()) != open.end();
+}
+
+// The first canvas of sorting order 2 in the open scenes; the one found before while it still is one.
+Engine::Canvas* HitCanvas() {
+    if (Engine::Canvas* known = gHitCanvas.get(); known && IsHitCanvas(known)) return known;
+    gHitCanvas = nullptr;
+    for (Engine::Canvas* c : Engine::Entity::FindObjectsOfType<Engine::Canvas>())
+        if (c->sortingOrder == 2) {
+            gHitCanvas = c;
+            return c;
+        }
+    return nullptr;
+}
+}  // namespace
+
 void HitBoxInfoOut::Start() { StartRoutine(Show()); }
 
 Engine::Routine HitBoxInfoOut::Show() {
     auto request = Engine::Resources::LoadAsync("HitInfo");
     while (!request->isDone()) co_await Engine::NextFrame();
     auto labelTemplate = std::dynamic_pointer_cast<Engine::EntityTemplate>(request->result());
-    Engine::Canvas* canvas = nullptr;
-    for (Engine::Canvas* c : Engine::Entity::FindObjectsOfType<Engine::Canvas>())
-        if (c->sortingOrder == 2) {
-            canvas = c;
-            break;
-        }
+    Engine::Canvas* canvas = HitCanvas();
     if (!labelTemplate || !canvas) {
         Engine::Destroy(entity());
         co_return;

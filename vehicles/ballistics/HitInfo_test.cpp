@@ -77,5 +77,41 @@ TEST_F(HitInfoTest, WithoutAHitCanvasTheTextStaysUnshown) {
     EXPECT_TRUE(Engine::Entity::FindObjectsOfType<HitBoxInfoOut>().empty());
 }
 
+// Each hit looks for the hit canvas afresh once the one it used is no longer one: switched off, re-ordered or gone.
+TEST_F(HitInfoTest, EachTextGoesOnTheCanvasThatIsTheHitCanvasWhenItIsHit) {
+    struct Change {
+        const char* name;
+        void (*apply)(Engine::Canvas*);
+    };
+    const Change changes[] = {
+        {"switched off", [](Engine::Canvas* c) { c->entity()->SetActive(false); }},
+        {"re-ordered", [](Engine::Canvas* c) { c->sortingOrder = 3; }},
+        {"destroyed", [](Engine::Canvas* c) { Engine::DestroyImmediate(c->entity()); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        Engine::Canvas* first = MakeCanvas(2);
+        HitBox::PutInfoToHitInfo({0.0f, 1.0f, 0.0f}, Engine::Quaternion(), "- 1");
+        float elapsed = 0.0f;
+        HitBoxInfoOut* info = WaitForLabel(elapsed);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->label()->transform().parent(), &first->transform());
+        Engine::DestroyImmediate(info->label());
+        Engine::DestroyImmediate(info->entity());
+
+        const Engine::Ref<Engine::Canvas> firstLeft(first);
+        change.apply(first);
+        Engine::Canvas* second = MakeCanvas(2);
+        HitBox::PutInfoToHitInfo({0.0f, 1.0f, 0.0f}, Engine::Quaternion(), "- 2");
+        info = WaitForLabel(elapsed);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->label()->transform().parent(), &second->transform());
+        Engine::DestroyImmediate(info->label());
+        Engine::DestroyImmediate(info->entity());
+        Engine::DestroyImmediate(second->entity());
+        if (firstLeft) Engine::DestroyImmediate(firstLeft->entity());
+    }
+}
+
 }  // namespace
 }  // namespace Halvorn::Core

@@ -260,9 +260,8 @@ float BotLogic::GetAngleToTarget() const {
 bool BotLogic::HasObstacles() const {
     if (IsSelfPropelledGun()) {
         const TurretController* turret = thinkData->turretController.get();
-        const auto* artillery =
-            turret ? dynamic_cast<const SPGTurretAction*>(turret->turretParams.actionData.get()) : nullptr;
-        return artillery && artillery->hasObstacles;
+        auto* artillery = turret ? dynamic_cast<SPGTurretAction*>(turret->turretParams.actionData.get()) : nullptr;
+        return artillery && artillery->ObstaclesOnPath();
     }
     const Engine::Entity* muzzle = MainGunPoint();
     if (!muzzle || !virtualGameObject) return false;

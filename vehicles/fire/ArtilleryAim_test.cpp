@@ -118,6 +118,27 @@ TEST_F(ArtilleryAimTest, AnObstacleOnThePredictedPathIsReported) {
     EXPECT_TRUE(action->hasObstacles);
 }
 
+// A bot's gun looks along its path only when asked, and then along the path of its latest laying.
+TEST_F(ArtilleryAimTest, ABotsGunFindsAnObstacleOnItsPathWhenItsBotAsks) {
+    Rig::Vehicle v = Gun(InstanceNetType::GameNetworkBotOffline);
+    ASSERT_TRUE(v);
+    SPGTurretAction* action = Action(v);
+    ASSERT_NE(action, nullptr);
+    ASSERT_FALSE(action->isPlayer);
+    v.gun->SPGCalibratedPoint = {0.0f, 0.0f, 600.0f};
+    Run(3.0f);
+    EXPECT_FALSE(action->ObstaclesOnPath());
+
+    Rig::Wall({0.0f, 15.0f, 300.0f}, {30.0f, 30.0f, 2.0f});
+    Engine::Runtime::Frame(kStep);
+    EXPECT_TRUE(action->ObstaclesOnPath());
+    EXPECT_TRUE(action->ObstaclesOnPath()) << "asked twice in a frame, the answer holds";
+    // Laid the other way, the wall is behind the gun.
+    v.gun->SPGCalibratedPoint = {0.0f, 0.0f, -600.0f};
+    Run(8.0f);
+    EXPECT_FALSE(action->ObstaclesOnPath());
+}
+
 namespace {
 // Where real shells fired from the laid gun come down.
 struct ShellLandingTest : ArtilleryAimTest {

@@ -173,25 +173,16 @@ void SPGTurretAction::OnUpdated() {
     const float angle = isOutOfRange ? 45.0f * Math::Deg2Rad : std::asin(argument);
     dumpObject->transform().SetPosition(a.endPos + Math::Up * (std::tan(angle) * d));
 
-    // Obstacles along the predicted path: the last blocked segment's hit point.
-    const int blockers = Engine::LayerMask::GetMask({"Building", "Terrian"});
-    bool blocked = false;
-    Vector3 blockPoint(0.0f);
-    for (std::size_t i = 0; i + 1 < b.passPoints.size(); ++i) {
-        const Vector3 from = b.passPoints[i];
-        const Vector3 step = b.passPoints[i + 1] - from;
-        Engine::RaycastHit hit;
-        if (Engine::Physics::Raycast(from, step, hit, Math::Magnitude(step), blockers)) {
-            blocked = true;
-            blockPoint = hit.point;
-        }
-    }
-    hasObstacles = blocked;
+    // Obstacles along the predicted path: the player's warning shows them every frame; a bot only asks before
+    // it fires, so its gun keeps the path for then.
+    path_ = b.passPoints;
+    pathUnchecked_ = true;
 
     if (isPlayer) {
+        CheckPath();
         if (SPGIndicate) {
             const Vector3 heading = b.finalPos - muzzle.position();
-            SPGIndicate->transform().SetPosition(hasObstacles ? blockPoint : b.finalPos);
+            SPGIndicate->transform().SetPosition(hasObstacles ? blockPoint_ : b.finalPos);
             SPGIndicate->transform().SetRotation(Math::Euler(0.0f, Math::EulerAngles(Math::LookRotation(heading)).y, 0.0f));
         }
         if (isPlayerUILoaded) {
@@ -209,6 +200,28 @@ void SPGTurretAction::OnUpdated() {
         // Only the player's own gun places the overhead view; other artillery must not move it.
         SPGCamera::OnUpdatePlayerPos(muzzle.position(), maxDistance);
     }
+}
+
+// The last blocked segment's hit point is where the path ends.
+void SPGTurretAction::CheckPath() {
+    pathUnchecked_ = false;
+    const int blockers = Engine::LayerMask::GetMask({"Building", "Terrian"});
+    bool blocked = false;
+    for (std::size_t i = 0; i + 1 < path_.size(); ++i) {
+        const Vector3 from = path_[i];
+        const Vector3 step = path_[i + 1] - from;
+        Engine::RaycastHit hit;
+        if (Engine::Physics::Raycast(from, step, hit, Math::Magnitude(step), blockers)) {
+            blocked = true;
+            blockPoint_ = hit.point;
+        }
+    }
+    hasObstacles = blocked;
+}
+
+bool SPGTurretAction::ObstaclesOnPath() {
+    if (pathUnchecked_) CheckPath();
+    return hasObstacles;
 }
 
 void SPGTurretAction::ToggleGodView() {

@@ -5,6 +5,7 @@
 
 #include "engine/assets/DataAsset.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/serial/Reflect.h"
 
@@ -109,7 +110,8 @@ public:
     float maxDistance = 450.0f;
     HALVORN_REFLECT_DERIVED(SPGTurretAction, TDTurretAction, maxDistance)
 
-    // An obstacle lies on the predicted path.
+    // An obstacle lies on the predicted path. The player's gun looks every frame, for its warning; a bot's gun
+    // only when its bot asks (ObstaclesOnPath).
     bool hasObstacles = false;
     // The aim point is beyond the gun's reach (the aim is held at 45 degrees).
     bool isOutOfRange = false;
@@ -140,9 +142,16 @@ public:
     void ToggleView();
     // What the vehicle's loaded event runs: the aim object and, for the player, the marker and the display set-up.
     void OnVehicleLoaded();
+    // Whether an obstacle lies on the path the gun was last laid for, looked for now if not yet since.
+    bool ObstaclesOnPath();
 
 private:
     Engine::EventToken loadedToken_ = 0;
+    // The predicted path of the last laying, and whether it is still to be looked along.
+    std::vector<Engine::Vector3> path_;
+    bool pathUnchecked_ = false;
+    Engine::Vector3 blockPoint_{0.0f};
+    void CheckPath();
 };
 
 }  // namespace Halvorn::Core

@@ -258,7 +258,10 @@ void Identity::OnDestroy() {
 // A component that never woke (its entity was inactive all along) gets no OnDestroy, yet may have been listed.
 Identity::~Identity() {
     if (listed) Leave();
+    Erase(instances, this);
 }
+
+Identity::Identity() { instances.push_back(this); }
 
 void Identity::ResetStatics() {
     OnUpdatePlayerTeam.Clear();

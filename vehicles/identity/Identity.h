@@ -95,6 +95,11 @@ public:
     // distance to no less than 0.5.
     static float TagScale(float distance, float fieldOfView);
 
+    // Every Identity component that exists, in the order they were made, awake or not, live or being destroyed:
+    // the bots' target search walks these few rather than the whole scene and filters them itself.
+    static const std::vector<Identity*>& Instances() { return instances; }
+
+    Identity();
     void Awake() override;
     void Start() override;
     void LateUpdate() override;
@@ -117,6 +122,7 @@ private:
     bool listed = false;
     Engine::EventToken teamToken{};
     bool subscribed = false;
+    static inline std::vector<Identity*> instances;
 };
 
 }  // namespace Halvorn::Core

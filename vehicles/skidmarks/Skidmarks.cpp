@@ -85,39 +85,53 @@ void Skidmarks::LateUpdate() {
 
 void Skidmarks::Rebuild() {
     if (!mesh) return;
-    mesh->vertices.clear();
-    mesh->normals.clear();
-    mesh->uvs.clear();
-    mesh->indices.clear();
-    colors.clear();
-    tangents.clear();
-
     const int slots = std::min(numMarks, maxMarks);
     auto drawn = [&](const markSection& s) { return s.lastIndex != -1 && s.lastIndex > numMarks - maxMarks; };
-    int segments = 0;
+    std::size_t segments = 0;
     for (int j = 0; j < slots; ++j)
         if (drawn(skidmarks[static_cast<std::size_t>(j)])) ++segments;
-    mesh->vertices.reserve(4 * segments);
-    mesh->normals.reserve(4 * segments);
-    mesh->uvs.reserve(4 * segments);
-    mesh->indices.reserve(6 * segments);
-    colors.reserve(4 * segments);
-    tangents.reserve(4 * segments);
+    // Sized once and written in place: the ring is rebuilt after every frame a wheel skids, and growing six
+    // arrays a quad at a time cost more than filling them.
+    mesh->vertices.resize(4 * segments);
+    mesh->normals.resize(4 * segments);
+    mesh->uvs.resize(4 * segments);
+    mesh->indices.resize(6 * segments);
+    colors.resize(4 * segments);
+    tangents.resize(4 * segments);
 
+    Engine::Vector3* vertices = mesh->vertices.data();
+    Engine::Vector3* normals = mesh->normals.data();
+    Engine::Vector2* uvs = mesh->uvs.data();
+    std::uint32_t* indices = mesh->indices.data();
     std::uint32_t k = 0;
     for (int j = 0; j < slots; ++j) {
         const markSection& curr = skidmarks[static_cast<std::size_t>(j)];
         if (!drawn(curr)) continue;
         const markSection& last = skidmarks[static_cast<std::size_t>(curr.lastIndex % maxMarks)];
-        mesh->vertices.insert(mesh->vertices.end(), {last.posl, last.posr, curr.posl, curr.posr});
-        mesh->normals.insert(mesh->normals.end(), {last.normal, last.normal, curr.normal, curr.normal});
-        tangents.insert(tangents.end(), {last.tangent, last.tangent, curr.tangent, curr.tangent});
+        const std::size_t v = 4 * static_cast<std::size_t>(k);
+        vertices[v] = last.posl;
+        vertices[v + 1] = last.posr;
+        vertices[v + 2] = curr.posl;
+        vertices[v + 3] = curr.posr;
+        normals[v] = normals[v + 1] = last.normal;
+        normals[v + 2] = normals[v + 3] = curr.normal;
+        tangents[v] = tangents[v + 1] = last.tangent;
+        tangents[v + 2] = tangents[v + 3] = curr.tangent;
         const Engine::Color a(0, 0, 0, last.intensity), b(0, 0, 0, curr.intensity);
-        colors.insert(colors.end(), {a, a, b, b});
-        mesh->uvs.insert(mesh->uvs.end(), {Engine::Vector2(0, 0), Engine::Vector2(1, 0), Engine::Vector2(0, 1),
-                                           Engine::Vector2(1, 1)});
-        const std::uint32_t v = 4 * k;
-        mesh->indices.insert(mesh->indices.end(), {v, v + 2, v + 1, v + 2, v + 3, v + 1});
+        colors[v] = colors[v + 1] = a;
+        colors[v + 2] = colors[v + 3] = b;
+        uvs[v] = Engine::Vector2(0, 0);
+        uvs[v + 1] = Engine::Vector2(1, 0);
+        uvs[v + 2] = Engine::Vector2(0, 1);
+        uvs[v + 3] = Engine::Vector2(1, 1);
+        const std::uint32_t first = static_cast<std::uint32_t>(v);
+        std::uint32_t* tri = indices + 6 * static_cast<std::size_t>(k);
+        tri[0] = first;
+        tri[1] = first + 2;
+        tri[2] = first + 1;
+        tri[3] = first + 2;
+        tri[4] = first + 3;
+        tri[5] = first + 1;
         ++k;
     }
     mesh->RecalculateBounds();

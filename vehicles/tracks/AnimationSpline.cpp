@@ -109,8 +109,11 @@ void AnimationSpline::AnimateTracks(const std::vector<Engine::Ref<Engine::Entity
         Engine::Entity* link = links[i].get();
         if (!link) continue;
         const float t = tracksDisplacement + static_cast<float>(i) * spacing;
-        const Vector3 tangent = GetTangentsVector(t, 0.1f * spacing);
+        // The tangent as GetTangentsVector takes it, sharing the point at t with the link's own position.
+        const float step = 0.1f * spacing;
         const Vector3 p = Evaluate(t);
+        const bool steps = step != 0.0f && std::isfinite(step);
+        const Vector3 tangent = steps ? (Evaluate(t + step) - p) / step : Vector3(0.0f);
         Engine::Transform& tr = link->transform();
         tr.SetPosition(p);
         const Engine::Transform* parent = tr.parent();

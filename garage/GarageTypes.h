@@ -1,0 +1,8 @@
+// Registers the garage's component types, so the garage scene can name them.
+#pragma once
+
+namespace Halvorn::Core {
+
+void RegisterGarageTypes();
+
+}  // namespace Halvorn::Core
