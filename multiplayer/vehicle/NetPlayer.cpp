@@ -7,7 +7,9 @@
 #include "engine/scene/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "battles/results/BattleRewardManager.h"
 #include "battles/ui/BattleMainUIReferenceModule.h"
+#include "engine/services/AnalyticsService.h"
 #include "foundation/state/GameEventManager.h"
 #include "foundation/util/JsonHelper.h"
 #include "multiplayer/vehicle/NetSyncPlayerLogic.h"
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 namespace Halvorn::Core::MultiPlayer {
 
@@ -327,8 +330,59 @@ void NetPlayer::Start() {
         Guarded(self, [](NetPlayer& p) {
             p.OnRemoved.Invoke();
             p.isVehicleLoaded = false;
+            p.EndLife(false);
         });
     });
+    if (owner) {
+        StartLifeResult();
+        vehicle->onVehicleDestroyed.Add([self] { Guarded(self, [](NetPlayer& p) { p.EndLife(true); }); });
+    }
+}
+
+void NetPlayer::StartLifeResult() {
+    lifeResult.emplace();
+    lifeResult->vehicleName = sync.syncVehicleName;
+    lifeStart_ = std::chrono::steady_clock::now();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    lifeResult->startDate = text;
+}
+
+void NetPlayer::CountLifeResult(TankFire& gun) {
+    // On a client these come from the server's remote calls: the result counts what the server confirmed.
+    Engine::Ref<NetPlayer> self(this);
+    gun.OnDamaged.Add([self](int damage, Engine::Vector3) {
+        Guarded(self, [damage](NetPlayer& p) {
+            if (p.lifeResult && !p.lifeRewardQueued) p.lifeResult->damage += damage;
+        });
+    });
+    gun.OnDestroyed.Add([self] {
+        Guarded(self, [](NetPlayer& p) {
+            if (p.lifeResult && !p.lifeRewardQueued) ++p.lifeResult->destroyCount;
+        });
+    });
+    gun.OnBlockedDamage.Add([self](int blocked) {
+        Guarded(self, [blocked](NetPlayer& p) {
+            if (p.lifeResult && !p.lifeRewardQueued) p.lifeResult->blockDamage += blocked;
+        });
+    });
+}
+
+void NetPlayer::EndLife(bool byDestruction) {
+    if (!lifeResult || lifeRewardQueued) return;
+    lifeRewardQueued = true;
+    lifeEndedByDestruction = byDestruction;
+    lifeResult->usedSeconds = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - lifeStart_).count());
+    BattleRewardManager::battleRewardQueue.push_back(std::make_shared<BattleRewardData>(*lifeResult));
+    if (byDestruction)
+        Engine::AnalyticsService::LevelComplete("MultiPlayer", {{"Vehicle", lifeResult->vehicleName},
+                                                                {"damage", std::to_string(lifeResult->damage)},
+                                                                {"destroyedUnit", std::to_string(lifeResult->destroyCount)},
+                                                                {"usedSeconds", std::to_string(lifeResult->usedSeconds)}});
 }
 
 void NetPlayer::OnVehicleLoaded() {
@@ -367,6 +421,7 @@ void NetPlayer::OnVehicleLoaded() {
         }
     }
     TankFire* main = v->vehicleComponents.mainTankFire();
+    if (owner && main) CountLifeResult(*main);
     if (main) {
         main->OnToggleBulletID.Add([self, server, owner](int id) {
             Guarded(self, [&](NetPlayer& p) {
@@ -522,6 +577,7 @@ void NetPlayer::OnDestroy() {
         rosterBound_ = false;
     }
     if (Engine::Button* b = abandonButton_.get()) b->onClick.Remove(abandonToken_);
+    EndLife(false);  // the vehicle goes with this object: a life that did not end in a death still counts
     abandonButton_ = nullptr;
     isVehicleLoaded = false;
     if (TankInitSystem* v = vehicle.get()) Engine::Destroy(v->entity());

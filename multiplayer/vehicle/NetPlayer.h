@@ -4,11 +4,13 @@
 // ammunition choice reach the clients as synchronised variables, its shots and damage as remote calls.
 #pragma once
 
+#include "battles/results/BattleResults.h"
 #include "engine/core/Event.h"
 #include "engine/net/NetworkIdentity.h"
 #include "multiplayer/net/NetPlayerState.h"
 #include "vehicles/base/InstanceNetType.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -25,6 +27,7 @@ class Button;
 namespace Halvorn::Core {
 class BaseInitSystem;
 class BotLogic;
+class TankFire;
 class EquipmentBuffData;
 class TankInitSystem;
 struct VehicleCamoData;
@@ -70,6 +73,10 @@ public:
     NetPlayerSyncState sync;
     float lastAccelG = 0.0f, lastSteerG = 0.0f;
     bool isVehicleLoaded = false;
+    // The owner's per-life result (empty on other instances).
+    std::optional<MultiplayerBattleResult> lifeResult;
+    bool lifeEndedByDestruction = false;
+    bool lifeRewardQueued = false;
 
     NetPlayer();
 
@@ -139,9 +146,15 @@ private:
     void PublishState();
     void FollowState(float dt);
 
+    // The owner's result of this life: one reward per life, queued at the death or when the vehicle goes.
+    void StartLifeResult();
+    void CountLifeResult(TankFire& mainGun);
+    void EndLife(bool byDestruction);
+
     Engine::EventToken spawnedToken_ = 0, destroyedToken_ = 0, abandonToken_ = 0;
     bool rosterBound_ = false;
     Engine::Ref<Engine::Button> abandonButton_;
+    std::chrono::steady_clock::time_point lifeStart_;
 };
 
 // Registers the vehicle's template maker with the networking layer under "NetPlayerPrefab": an entity with

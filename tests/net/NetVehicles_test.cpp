@@ -5,7 +5,9 @@
 //
 // All peers share one scene here, so every client-side copy is taken out of the physics (its own layer,
 // colliding with nothing, kinematic): on separate machines the copies never meet the server's vehicles.
+#include "battles/results/BattleRewardManager.h"
 #include "engine/net/NetworkManager.h"
+#include "engine/services/AnalyticsService.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Entity.h"
@@ -52,6 +54,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(battle.Open(7)) << "the staged sample map and vehicles are needed";
+        BattleRewardManager::ResetStatics();
         for (int layer = 0; layer < 32; ++layer) Engine::Physics::IgnoreLayerCollision(kCopyLayer, layer);
         host.manager.settings.serverBindAddress = "127.0.0.1";
         host.manager.settings.networkPort = 0;
@@ -252,6 +255,20 @@ TEST_F(NetVehiclesTest, TwoClientsSpawnAreCheckedByTheServerAndOneDestroysTheOth
     for (int i = 0; i < 3; ++i) EXPECT_EQ(deaths[i], 1) << "peer " << i << " saw the death once";
     EXPECT_LE(victimOwner->sync.syncHP, 0) << "the server's count reached the owner";
     EXPECT_EQ(copyShots, serverShots);
+
+    // The victim's owner queued one reward for the life, with the analytics of a death; the shooter's owner
+    // counted the damage and the kill the server confirmed, and its life goes on.
+    ASSERT_EQ(BattleRewardManager::battleRewardQueue.size(), 1u);
+    EXPECT_TRUE(victimOwner->lifeEndedByDestruction);
+    int completes = 0;
+    for (const auto& e : Engine::AnalyticsService::Events())
+        if (e.kind == Engine::AnalyticsService::Kind::LevelComplete && e.name == "MultiPlayer") ++completes;
+    EXPECT_EQ(completes, 1);
+    ASSERT_TRUE(shooterOwner->lifeResult);
+    EXPECT_EQ(shooterOwner->lifeResult->destroyCount, 1);
+    EXPECT_GT(shooterOwner->lifeResult->damage, 0);
+    EXPECT_FALSE(shooterOwner->lifeRewardQueued);
+    EXPECT_FALSE(host.Find(oneId)->lifeResult) << "only the owner keeps a result";
 }
 
 TEST_F(NetVehiclesTest, TheHostsOwnVehicleDrivesAndFiresWithoutCommandsAndItsShotsReachTheClients) {
