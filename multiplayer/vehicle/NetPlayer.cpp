@@ -238,10 +238,13 @@ void NetPlayer::DoAbandon() {
 }
 
 void NetPlayer::DoStrvToggle(bool normal) {
-    // Before the load the mode is only stored; a dead vehicle switches nothing.
-    if (isVehicleLoaded && !NetInputRules::Alive(vehicle.get())) return;
+    // Before the load the mode is only stored; a dead or removed vehicle switches nothing.
+    if (!isVehicleLoaded) {
+        if (!everLoaded_) NetworkstrvState(normal);
+        return;
+    }
+    if (!NetInputRules::Alive(vehicle.get())) return;
     NetworkstrvState(normal);
-    if (!isVehicleLoaded) return;
     ApplyModeSwitch(normal);
     NetWriter w;
     w.WriteBool(normal);
@@ -492,6 +495,7 @@ void NetPlayer::OnVehicleLoaded() {
             });
     }
     isVehicleLoaded = true;
+    everLoaded_ = true;
     if (remote) ApplyModeSwitch(sync.strvState);
 }
 

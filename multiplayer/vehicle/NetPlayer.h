@@ -153,6 +153,7 @@ private:
 
     Engine::EventToken spawnedToken_ = 0, destroyedToken_ = 0, abandonToken_ = 0;
     bool rosterBound_ = false;
+    bool everLoaded_ = false;
     Engine::Ref<Engine::Button> abandonButton_;
     std::chrono::steady_clock::time_point lifeStart_;
 };

@@ -213,6 +213,21 @@ TEST_F(NetVehiclesTest, TwoClientsSpawnAreCheckedByTheServerAndOneDestroysTheOth
         EXPECT_TRUE(std::isfinite(t->target->transform().position().x));
     }
 
+    // Shell kinds: only a slot the server's gun has is taken, and it reaches the other client's copy.
+    {
+        TankFire* gun = host.Find(oneId)->vehicle->vehicleComponents.mainTankFire();
+        TankFire* seen = two.Find(oneId)->vehicle->vehicleComponents.mainTankFire();
+        ASSERT_EQ(gun->currentBulletId, 0);
+        shooterOwner->CmdUserToggleBulletID(7);
+        shooterOwner->CmdUserToggleBulletID(-1);
+        Pump([] { return false; }, 0.3f);
+        EXPECT_EQ(gun->currentBulletId, 0) << "no such shell slot";
+        shooterOwner->CmdUserToggleBulletID(1);
+        ASSERT_TRUE(Pump([&] { return gun->currentBulletId == 1 && seen->currentBulletId == 1; }, 3.0f));
+        shooterOwner->CmdUserToggleBulletID(0);
+        ASSERT_TRUE(Pump([&] { return gun->currentBulletId == 0 && seen->currentBulletId == 0; }, 3.0f));
+    }
+
     // Aim client one's gun at client two's vehicle and count shots and deaths on every peer.
     TankFire* serverGun = shooterOnServer->vehicle->vehicleComponents.mainTankFire();
     TankFire* copyGun = shooterOnTwo->vehicle->vehicleComponents.mainTankFire();
@@ -255,6 +270,13 @@ TEST_F(NetVehiclesTest, TwoClientsSpawnAreCheckedByTheServerAndOneDestroysTheOth
     for (int i = 0; i < 3; ++i) EXPECT_EQ(deaths[i], 1) << "peer " << i << " saw the death once";
     EXPECT_LE(victimOwner->sync.syncHP, 0) << "the server's count reached the owner";
     EXPECT_EQ(copyShots, serverShots);
+
+    // A dead vehicle's owner can no longer switch shells or modes.
+    victimOwner->CmdUserToggleBulletID(1);
+    victimOwner->CmdStrvUserToggleState(true);
+    Pump([] { return false; }, 0.3f);
+    if (victimOnServer->vehicle) EXPECT_EQ(victimOnServer->vehicle->vehicleComponents.mainTankFire()->currentBulletId, 0);
+    EXPECT_FALSE(victimOnServer->sync.strvState);
 
     // The victim's owner queued one reward for the life, with the analytics of a death; the shooter's owner
     // counted the damage and the kill the server confirmed, and its life goes on.
