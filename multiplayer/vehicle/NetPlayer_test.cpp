@@ -7,6 +7,8 @@
 #include "multiplayer/vehicle/NetSyncPlayerLogic.h"
 #include "vehicles/assembly/TankInitSystem.h"
 #include "vehicles/bots/BotLogic.h"
+#include "vehicles/fire/TankFire.h"
+#include "vehicles/fire/TurretController.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +118,28 @@ TEST_F(NetPlayerStateTest, TheSynchronisedLogicIsKnownByName) {
     ASSERT_TRUE(logic);
     EXPECT_EQ(logic->TypeName(), "NetSyncPlayerLogic");
     EXPECT_TRUE(std::dynamic_pointer_cast<NetSyncPlayerLogic>(logic->Clone()));
+}
+
+TEST_F(NetPlayerStateTest, EveryTurretOfACopyFollowsTheOneSharedTargetUnderGravity) {
+    auto* vehicle = Engine::Entity::Create("Vehicle")->AddComponent<TankInitSystem>();
+    for (int i = 0; i < 2; ++i) {
+        Engine::Entity* mount = Engine::Entity::Create("gun");
+        FireSystemConfigure gun;
+        gun.tankFire = mount->AddComponent<TankFire>();
+        gun.tankFire->useGravity = false;
+        gun.turretController = mount->AddComponent<TurretController>();
+        vehicle->vehicleComponents.fireSystemList.push_back(gun);
+    }
+    auto data = std::make_shared<BotThinkData>();
+    data->tankInitSystem = vehicle;
+    NetSyncPlayerLogic logic;
+    logic.Initialize(data);
+    ASSERT_TRUE(logic.virutalTarget);
+    EXPECT_EQ(logic.virutalTarget->name, "virutalTarget");
+    for (const FireSystemConfigure& gun : vehicle->vehicleComponents.fireSystemList) {
+        EXPECT_EQ(gun.turretController->target.get(), logic.virutalTarget.get());
+        EXPECT_TRUE(gun.tankFire->useGravity);
+    }
 }
 
 TEST_F(NetPlayerStateTest, TheRosterListsRedThenBlueAndSkipsVehiclesWithoutATeam) {
