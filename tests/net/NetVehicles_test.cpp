@@ -98,6 +98,7 @@ protected:
         p->NetworksyncOwnerTeam(team);
         p->NetworksyncBulletList(JsonHelper::ToJson(rounds));
         p->NetworksyncEquipNameList(JsonHelper::ToJson(std::vector<std::string>{}));
+        p->NetworksyncCamo(NetCamo{std::string("Spring ") + nick, "undefined", std::string("Winter ") + nick});
         EXPECT_TRUE(host.manager.AddPlayerForConnection(connectionId, e));
         return e->GetComponent<Engine::Net::NetworkIdentity>()->netId();
     }
@@ -148,19 +149,22 @@ TEST_F(NetVehiclesTest, TwoClientsSpawnAreCheckedByTheServerAndOneDestroysTheOth
     ASSERT_FALSE(starts.empty());
     const Engine::Vector3 a = starts.front() + Engine::Vector3(0.0f, 0.3f, 0.0f);
     const Engine::Vector3 b = a + Engine::Vector3(0.0f, 0.0f, 30.0f);
-    const std::vector<int> conns = RemoteConnections();
-    ASSERT_EQ(conns.size(), 2u);
-    // Which connection is which client: the first to connect got the lower id.
-    oneId = SpawnFor(conns[0], a, b, 0, "T-26", {37, 11, 0}, "one");
-    twoId = SpawnFor(conns[1], b, a, 1, "T-26", {5, 3, 0}, "two");
+    ASSERT_EQ(RemoteConnections().size(), 2u);
+    oneId = SpawnFor(one.manager.clientConnection()->connectionId, a, b, 0, "T-26", {37, 11, 0}, "one");
+    twoId = SpawnFor(two.manager.clientConnection()->connectionId, b, a, 1, "T-26", {5, 3, 0}, "two");
     ASSERT_TRUE(Pump([&] { return Loaded(oneId) && Loaded(twoId); }, 60.0f)) << "every peer assembles both";
 
     // Both vehicles are on every peer with their owner's ammunition; the owner's copy is the local player's.
     NetPlayer* shooterOwner = one.Find(oneId);
     NetPlayer* victimOwner = two.Find(twoId);
-    if (!shooterOwner->IsOwner()) std::swap(oneId, twoId), shooterOwner = one.Find(oneId), victimOwner = two.Find(twoId);
     ASSERT_TRUE(shooterOwner->IsOwner() && victimOwner->IsOwner());
-    for (NetPlayer* p : Instances(oneId)) EXPECT_EQ(p->vehicle->VehicleName, "T-26");
+    for (NetPlayer* p : Instances(oneId)) {
+        EXPECT_EQ(p->vehicle->VehicleName, "T-26");
+        ASSERT_TRUE(p->vehicle->vehicleCamoData);
+        EXPECT_EQ(p->vehicle->vehicleCamoData->springCamo, "Spring one");
+        EXPECT_EQ(p->vehicle->vehicleCamoData->winterCamo, "Winter one");
+        EXPECT_EQ(p->vehicle->PlayerName, "one");
+    }
     const std::vector<int> shooterRounds = shooterOwner->vehicle->BulletCountList;
     for (NetPlayer* p : Instances(oneId)) EXPECT_EQ(p->vehicle->BulletCountList, shooterRounds);
     EXPECT_EQ(shooterRounds.at(0), 37);
@@ -299,7 +303,7 @@ TEST_F(NetVehiclesTest, TheHostsOwnVehicleDrivesAndFiresWithoutCommandsAndItsSho
     const Engine::Vector3 a = starts.front() + Engine::Vector3(0.0f, 0.3f, 0.0f);
     const Engine::Vector3 b = a + Engine::Vector3(20.0f, 0.0f, 0.0f);
     const std::uint32_t hostId = SpawnFor(0, a, b, 0, "T-26", {12, 4, 0}, "host");
-    oneId = SpawnFor(RemoteConnections().front(), b, a, 1, "T-26", {9, 9, 0}, "one");
+    oneId = SpawnFor(one.manager.clientConnection()->connectionId, b, a, 1, "T-26", {9, 9, 0}, "one");
     ASSERT_TRUE(Pump([&] { return Loaded(hostId) && Loaded(oneId); }, 60.0f));
 
     NetPlayer* mine = host.Find(hostId);
