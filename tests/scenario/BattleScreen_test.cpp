@@ -308,7 +308,7 @@ TEST_F(BattleScreenWindowTest, EveryPanelIsReadableAt1280By720) {
     BattleMainUIReferenceModule& refs = *ui->uiReference;
     ui->skirmishMode.Initialize(900);
     ui->skirmishMode.UpdateProgress(3, 1);
-    OpenPicker(ui);
+    const auto list = OpenPicker(ui);
     ASSERT_TRUE(StepUntil([&] { return refs.JoinBattleButton->entity()->activeSelf(); }, 20.0f));
     // A new player's settings draw at three quarters of the window; the layout is checked at the full size.
     ASSERT_NE(uGUI_QualitySetting::Instance, nullptr);
@@ -338,10 +338,17 @@ TEST_F(BattleScreenWindowTest, EveryPanelIsReadableAt1280By720) {
         events.PointerUp(0, at);
         Step();
     };
+    // The first other row in view, in the list's order; a vehicle with a copyright notice is passed over, as
+    // its notice would stand in front of the join button.
     std::shared_ptr<VehicleInfo> second;
-    for (const auto& [vehicle, row] : ui->VehicleBars)
-        if (vehicle != ui->currentSelectedVehicle && row && Box::Of(*Engine::RectTransform::Of(row.get())).y0 > 200)
+    for (const auto& vehicle : list) {
+        const auto row = ui->VehicleBars[vehicle];
+        if (vehicle != ui->currentSelectedVehicle && vehicle->copyRightClaim.empty() && row &&
+            Box::Of(*Engine::RectTransform::Of(row.get())).y0 > 200) {
             second = vehicle;
+            break;
+        }
+    }
     ASSERT_TRUE(second) << "a second row in view";
     clickAt(ui->VehicleBars[second].get());
     EXPECT_EQ(ui->currentSelectedVehicle, second);
