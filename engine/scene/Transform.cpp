@@ -31,23 +31,19 @@ namespace {
 std::uint64_t gPoseStamp = 0;
 }  // namespace
 
-// One walk down for both: world caches stale (a dirty transform's children are dirty already, so that part
-// ends there) and stamps new (down to the nearest pose stop).
-void Transform::StampBelow(std::uint64_t stamp, bool renew) {
-    const bool wasDirty = dirty_;
-    dirty_ = true;
-    if (renew) poseStamp_ = stamp;
-    const bool renewBelow = renew && poseStops_ == 0;
-    if (wasDirty && !renewBelow) return;
-    for (auto& c : children_) c->transform_.StampBelow(stamp, renewBelow);
+void Transform::StampBelow(std::uint64_t stamp) {
+    poseStamp_ = stamp;
+    if (poseStops_ > 0) return;
+    for (auto& c : children_) c->transform_.StampBelow(stamp);
 }
 
 void Transform::LocalChanged() {
-    dirty_ = true;
+    dirty_ = false;  // force propagation below
+    MarkDirty();
     const std::uint64_t stamp = ++gPoseStamp;
     poseStamp_ = stamp;
-    const bool renewBelow = poseStops_ == 0;
-    for (auto& c : children_) c->transform_.StampBelow(stamp, renewBelow);
+    if (poseStops_ > 0) return;
+    for (auto& c : children_) c->transform_.StampBelow(stamp);
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {

@@ -95,7 +95,7 @@ private:
     void UpdateWorld() const;
     // A local edit: the world caches below are stale and the stamps below new.
     void LocalChanged();
-    void StampBelow(std::uint64_t stamp, bool renew);
+    void StampBelow(std::uint64_t stamp);
 
     Entity* entity_;
     Transform* parent_ = nullptr;
