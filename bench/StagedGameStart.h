@@ -4,6 +4,7 @@
 
 #include "apps/game/EngineHooks.h"
 #include "apps/game/GameApp.h"
+#include "apps/halvorn-server/ServerFrontEnd.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Paths.h"
@@ -35,6 +36,9 @@ inline bool StartStagedGame(const std::filesystem::path& install, const std::str
     fs::copy(game / "halvorn_Data", install / "halvorn_Data", fs::copy_options::recursive);
     fs::copy(game / "packages", install / "packages", fs::copy_options::recursive);
     Engine::Runtime::Reset();
+    // The server's renderer and silent audio, as the dedicated server opens them: no frame is drawn, so no
+    // draw lists are built and no sound is recorded (the reset above put the headless recorders back).
+    Halvorn::ServerFrontEnd().Open(Halvorn::GameOptions{});
     Engine::Random::InitState(seed);
     Engine::Platform::SetCurrent(Engine::RuntimePlatform::LinuxPlayer);
     Engine::Paths::SetDataPath((install / "halvorn_Data").string());

@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <unordered_set>
 
 namespace Engine {
 
@@ -123,17 +122,21 @@ CameraView RenderPipeline::BuildView(const Camera& camera) {
     const int frame = Time::frameCount();
     FrameStats& stats = S().stats;
 
-    // Renderers of the levels a group does not show this time.
-    std::unordered_set<const Renderer*> hidden;
+    // Renderers of the levels a group does not show this time, marked with this view's number (no set to
+    // fill and free for every camera every frame).
+    static unsigned viewNumber = 0;
+    if (++viewNumber == 0) ++viewNumber;
+    const unsigned thisView = viewNumber;
     for (const LODGroup* g : LODGroup::enabledGroups()) {
         if (!g->isActiveAndEnabled()) continue;
         const int chosen = g->SelectLOD(camera);
         for (int i = 0; i < g->lodCount(); ++i)
             if (i != chosen)
                 for (const auto& r : g->lods[static_cast<std::size_t>(i)].renderers)
-                    if (r) hidden.insert(r.get());
+                    if (r) r->lodHiddenView_ = thisView;
         if (chosen >= 0)
-            for (const auto& r : g->lods[static_cast<std::size_t>(chosen)].renderers) hidden.erase(r.get());
+            for (const auto& r : g->lods[static_cast<std::size_t>(chosen)].renderers)
+                if (r) r->lodHiddenView_ = 0;
     }
 
     std::vector<std::pair<const SpriteRenderer*, float>> sprites;
@@ -141,7 +144,7 @@ CameraView RenderPipeline::BuildView(const Camera& camera) {
         if (!r->isActiveAndEnabled() || StaticBatching::LeftOut(*r)) continue;
         const int layer = LayerOf(*r);
         if (!InMask(camera.cullingMask, layer)) continue;
-        if (hidden.count(r)) {
+        if (r->lodHiddenView_ == thisView) {
             ++stats.culled;
             continue;
         }

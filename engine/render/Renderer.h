@@ -73,6 +73,8 @@ private:
     Kind kind_;
     std::vector<std::shared_ptr<Material>> instances_;
     int visibleFrame_ = -1;
+    // The view being built when a level-of-detail group last left this renderer out (0: never).
+    unsigned lodHiddenView_ = 0;
 };
 
 // A world-space box from a local one, through a transform matrix.

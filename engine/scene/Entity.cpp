@@ -200,6 +200,7 @@ Entity* Entity::Create(std::string n, Transform* parent) {
     Entity* raw = e.get();
     if (parent) {
         raw->transform_.parent_ = parent;
+        NoteActiveChange();
         parent->children_.push_back(std::move(e));
     } else {
         SceneManager::GetActiveScene()->AddRoot(std::move(e));
@@ -220,10 +221,12 @@ Scene* Entity::scene() const {
     return t->entity()->scene_;
 }
 
-bool Entity::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->entity()->activeSelf_) return false;
-    return true;
+bool Entity::ComputeActiveInHierarchy() const {
+    // The parent's answer is kept too, so after a change each entity costs one step up, not a walk to the root.
+    const Transform* parent = transform_.parent();
+    activeCached_ = activeSelf_ && (!parent || parent->entity()->activeInHierarchy());
+    activeStamp_ = activeEpoch_;
+    return activeCached_;
 }
 
 bool Entity::isDestroying() const {
@@ -262,6 +265,7 @@ void Entity::SetActive(bool on) {
     if (activeSelf_ == on) return;
     bool was = activeInHierarchy();
     activeSelf_ = on;
+    NoteActiveChange();
     bool now = activeInHierarchy();
     if (was != now) {
         NoteChange(HasTagInSubtree());

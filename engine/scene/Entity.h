@@ -66,7 +66,13 @@ public:
     Scene* scene() const;
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept per entity and taken again only after an active flag or a parent changed somewhere, so the frame
+    // loop's checks of thousands of components do not walk up to the root each time.
+    bool activeInHierarchy() const {
+        return activeStamp_ == activeEpoch_ ? activeCached_ : ComputeActiveInHierarchy();
+    }
+    // Marks every entity's kept active-in-hierarchy answer stale (an active flag or a parent changed).
+    static void NoteActiveChange() { ++activeEpoch_; }
     void SetActive(bool on);
     bool CompareTag(std::string_view t) const { return tag == t; }
     // True once Destroy was asked for this entity or one above it.
@@ -183,6 +189,10 @@ private:
     Scene* scene_ = nullptr;  // set on roots; children ask their root
     bool activeSelf_ = true;
     bool destroyQueued_ = false;
+    bool ComputeActiveInHierarchy() const;
+    static inline std::uint64_t activeEpoch_ = 1;
+    mutable std::uint64_t activeStamp_ = 0;  // the epoch activeCached_ was taken in; 0: never
+    mutable bool activeCached_ = false;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

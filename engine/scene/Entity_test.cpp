@@ -88,6 +88,64 @@ TEST_F(EntityTest, ParentActivationReachesChildrenWhoseOwnFlagIsOn) {
     EXPECT_EQ(gCalls, (std::vector<std::string>{"on.OnEnable"}));
 }
 
+// The kept active-in-hierarchy answer: asked again and again between changes, it must follow every change
+// above an entity (a grandparent switched off, a move under an inactive parent, a move back to the scene's
+// roots), and a hook run by a change must already see the new answer on its own entity and on the others.
+TEST_F(EntityTest, ActiveInHierarchyFollowsAncestorFlagsAndMoves) {
+    Entity* top = Entity::Create("top");
+    Entity* mid = Entity::Create("mid", &top->transform());
+    Entity* leaf = Entity::Create("leaf", &mid->transform());
+    Entity* shelf = Entity::Create("shelf");
+    shelf->SetActive(false);
+    auto* r = leaf->AddComponent<Recorder>("leaf");
+    const auto seen = [&] { return std::vector<bool>{top->activeInHierarchy(), mid->activeInHierarchy(), leaf->activeInHierarchy(), r->isActiveAndEnabled()}; };
+    EXPECT_EQ(seen(), (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(seen(), (std::vector<bool>{true, true, true, true}));  // asked twice: the kept answer
+
+    top->SetActive(false);
+    EXPECT_EQ(seen(), (std::vector<bool>{false, false, false, false}));
+    mid->SetActive(false);  // no change below: still inactive through top
+    top->SetActive(true);
+    EXPECT_EQ(seen(), (std::vector<bool>{true, false, false, false}));
+    mid->SetActive(true);
+    EXPECT_EQ(seen(), (std::vector<bool>{true, true, true, true}));
+
+    // Moved under an inactive entity and back out to the roots.
+    mid->transform().SetParent(&shelf->transform());
+    EXPECT_FALSE(mid->activeInHierarchy());
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    EXPECT_TRUE(top->activeInHierarchy());
+    mid->transform().SetParent(nullptr);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    shelf->SetActive(true);
+    leaf->transform().SetParent(&shelf->transform());
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    shelf->SetActive(false);
+    EXPECT_FALSE(r->isActiveAndEnabled());
+
+    // A child made under an inactive parent is inactive from the start.
+    Entity* late = Entity::Create("late", &shelf->transform());
+    EXPECT_FALSE(late->activeInHierarchy());
+    shelf->SetActive(true);
+    EXPECT_TRUE(late->activeInHierarchy());
+
+    // Hooks see the new answer while the change is passed down.
+    struct Watcher : Component {
+        Entity* other = nullptr;
+        std::vector<bool> saw;
+        void OnEnable() override { if (other) saw.push_back(entity()->activeInHierarchy() && other->activeInHierarchy()); }
+        void OnDisable() override { if (other) saw.push_back(entity()->activeInHierarchy() || other->activeInHierarchy()); }
+    };
+    Entity* a = Entity::Create("a", &top->transform());
+    Entity* b = Entity::Create("b", &a->transform());
+    auto* w = a->AddComponent<Watcher>();
+    w->other = b;
+    w->saw.clear();
+    top->SetActive(false);
+    top->SetActive(true);
+    EXPECT_EQ(w->saw, (std::vector<bool>{false, true}));
+}
+
 TEST_F(EntityTest, DisabledComponentGetsNoUpdatesButStartsWhenEnabled) {
     Entity* e = Entity::Create("e");
     auto* r = e->AddComponent<Recorder>("d");

@@ -33,6 +33,7 @@ std::vector<Entity*> Scene::GetRootEntities() const {
 void Scene::AddRoot(std::unique_ptr<Entity> e) {
     e->scene_ = this;
     e->transform_.parent_ = nullptr;
+    Entity::NoteActiveChange();
     Entity::NoteChange(e->HasTagInSubtree());
     roots_.push_back(std::move(e));
 }

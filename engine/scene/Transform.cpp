@@ -204,6 +204,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     bool wasActive = entity_->activeInHierarchy();
     parent_ = newParent;
+    Entity::NoteActiveChange();
     if (newParent) {
         entity_->scene_ = nullptr;
         newParent->children_.push_back(std::move(self));
