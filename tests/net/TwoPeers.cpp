@@ -172,8 +172,12 @@ int RunHost(const std::string& portFile) {
     if (!RunUntil([&] { return guest->commands == std::vector<int>{3}; }, "the guest's command reached the server")) return 1;
     if (!RunUntil([&] { return !host.chat.empty() && host.chat.back() == "guest saw everything"; }, "the guest's chat line arrived"))
         return 1;
-    if (!RunUntil([&] { return host.guestLeft; }, "the guest left")) return 1;
+    // Before the guest leaves: its vehicle goes off the network (and is destroyed here) with its connection.
     if (!mine->rpcs.empty() || !guest->rpcs.empty()) return Step("a remote call ran on the server's instance"), 1;
+    Engine::Ref<PeerTank> guestRef(guest);
+    if (!RunUntil([&] { return host.guestLeft; }, "the guest left")) return 1;
+    if (!mine->rpcs.empty() || (guestRef && !guestRef->rpcs.empty()))
+        return Step("a remote call ran on the server's instance"), 1;
     host.Shutdown();
     Step("done");
     return 0;
