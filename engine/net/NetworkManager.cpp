@@ -791,16 +791,8 @@ void NetworkManager::DispatchClient(NetworkConnection& c, NetworkMessage& m) {
             const int index = r.ReadByte();
             const int list = m.type == kMsgListChange ? r.ReadByte() : -1;
             if (!r.ok()) return;
-            auto it = clientObjects_.find(netId);
-            if (it == clientObjects_.end()) {
-                r = NetReader();
-                return;
-            }
-            NetworkIdentity* id = it->second;
-            if (id->isServer_) {
-                r = NetReader();
-                return;
-            }
+            NetworkIdentity* id = ClientCopy(netId, r);
+            if (!id) return;
             const auto all = id->Behaviours();
             if (index >= static_cast<int>(all.size())) {
                 r.Fail("update for behaviour " + std::to_string(index) + " of object " + std::to_string(netId));
@@ -824,17 +816,8 @@ void NetworkManager::DispatchClient(NetworkConnection& c, NetworkMessage& m) {
             const int index = r.ReadByte();
             const std::string name = r.ReadText();
             if (!r.ok()) return;
-            auto it = clientObjects_.find(netId);
-            if (it == clientObjects_.end()) {
-                r = NetReader();
-                return;
-            }
-            NetworkIdentity* id = it->second;
-            // The server's own instance already acted; its remote calls are for the other copies.
-            if (id->isServer_) {
-                r = NetReader();
-                return;
-            }
+            NetworkIdentity* id = ClientCopy(netId, r);
+            if (!id) return;
             const auto all = id->Behaviours();
             if (index >= static_cast<int>(all.size())) {
                 r.Fail("remote call " + name + " for behaviour " + std::to_string(index));
@@ -996,6 +979,18 @@ void NetworkManager::SendSpawn(NetworkConnection& c, NetworkIdentity& id) {
         w.WriteBytes(state.bytes());
     }
     c.SendBytes(kMsgSpawn, w.bytes());
+}
+
+// The client's own copy of an object that an update or a remote call names. Unknown objects and the server's
+// own instance on a host (which already acted: what the message carries is for the other copies) are skipped,
+// the rest of the message unread.
+NetworkIdentity* NetworkManager::ClientCopy(std::uint32_t netId, NetReader& r) {
+    auto it = clientObjects_.find(netId);
+    if (it == clientObjects_.end() || it->second->isServer_) {
+        r = NetReader();
+        return nullptr;
+    }
+    return it->second;
 }
 
 void NetworkManager::ApplySpawn(NetworkConnection& c, NetworkMessage& m) {

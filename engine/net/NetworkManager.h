@@ -181,6 +181,7 @@ private:
     void SendUpdates();
     void SendSpawn(NetworkConnection& c, NetworkIdentity& id);
     void ApplySpawn(NetworkConnection& c, NetworkMessage& m);
+    NetworkIdentity* ClientCopy(std::uint32_t netId, NetReader& r);
     bool RunCommand(NetworkConnection* from, NetworkIdentity& id, NetworkBehaviour& b, int index,
                     const std::string& name, NetReader& args);
     void Forget(NetworkIdentity* id);
