@@ -4,6 +4,7 @@
 // aim each step and its drive input when it changes. The vehicles are not assembled: this measures the
 // networking, not the vehicle physics the server runs anyway.
 #include "engine/core/Log.h"
+#include "bench/LoopbackClients.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
@@ -57,28 +58,8 @@ void BM_NetVehicles32(benchmark::State& state) {
         state.SkipWithError("the host did not start");
         return;
     }
-    std::vector<std::unique_ptr<NetworkManager>> clients;
-    for (int i = 0; i < kClients; ++i) {
-        auto c = std::make_unique<NetworkManager>();
-        c->settings.networkAddress = "127.0.0.1";
-        c->settings.networkPort = host.listenPort();
-        c->RegisterTemplate(NetPlayer::kTemplateName, make);
-        c->StartClient();
-        clients.push_back(std::move(c));
-    }
-    auto pumpAll = [&] {
-        host.Poll();
-        for (auto& c : clients) c->Poll();
-    };
-    for (int i = 0; i < 5000; ++i) {
-        pumpAll();
-        bool all = true;
-        for (auto& c : clients) all = all && c->isClientConnected();
-        if (all) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    for (auto& c : clients) c->ClientReady();
-    for (int i = 0; i < 200; ++i) pumpAll();
+    BenchSupport::LoopbackClients loop(host, kClients, NetPlayer::kTemplateName, make);
+    auto& clients = loop.clients;
     std::vector<NetPlayer*> vehicles;
     for (std::size_t i = 0; i < clients.size(); ++i) {
         Entity* e = host.Instantiate(NetPlayer::kTemplateName, {static_cast<float>(i) * 8.0f, 0, 0}, Math::Identity());
@@ -90,19 +71,8 @@ void BM_NetVehicles32(benchmark::State& state) {
         host.AddPlayerForConnection(clients[i]->clientConnection()->connectionId, e);
         vehicles.push_back(v);
     }
-    std::vector<NetPlayer*> mine(clients.size(), nullptr);
-    for (int i = 0; i < 5000; ++i) {
-        pumpAll();
-        int found = 0;
-        for (std::size_t c = 0; c < clients.size(); ++c) {
-            NetworkIdentity* id = clients[c]->FindObject(vehicles[c]->netId());
-            mine[c] = id ? id->GetComponent<NetPlayer>() : nullptr;
-            found += mine[c] != nullptr;
-        }
-        if (found == kClients) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (std::count(mine.begin(), mine.end(), nullptr) > 0) {
+    const std::vector<NetPlayer*> mine = loop.OwnCopies(vehicles);
+    if (mine.empty()) {
         state.SkipWithError("not every client got its vehicle");
         return;
     }

@@ -1,6 +1,7 @@
 // Cost of the network game's traffic: encoding and decoding each message and a full vehicle update, and a
 // loopback host serving 32 clients that exchange 50 updates a second (server CPU share, bytes per client).
 #include "engine/core/Log.h"
+#include "bench/LoopbackClients.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
@@ -183,28 +184,8 @@ void BM_LoopbackHost32Clients(benchmark::State& state) {
         state.SkipWithError("the host did not start");
         return;
     }
-    std::vector<std::unique_ptr<NetworkManager>> clients;
-    for (int i = 0; i < kClients; ++i) {
-        auto c = std::make_unique<NetworkManager>();
-        c->settings.networkAddress = "127.0.0.1";
-        c->settings.networkPort = host.listenPort();
-        c->RegisterTemplate("NetPlayerPrefab", make);
-        c->StartClient();
-        clients.push_back(std::move(c));
-    }
-    auto pumpAll = [&] {
-        host.Poll();
-        for (auto& c : clients) c->Poll();
-    };
-    for (int i = 0; i < 5000; ++i) {
-        pumpAll();
-        bool all = true;
-        for (auto& c : clients) all = all && c->isClientConnected();
-        if (all) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    for (auto& c : clients) c->ClientReady();
-    for (int i = 0; i < 200; ++i) pumpAll();
+    BenchSupport::LoopbackClients loop(host, kClients, "NetPlayerPrefab", make);
+    auto& clients = loop.clients;
     std::vector<BenchVehicle*> vehicles;
     for (auto& c : clients) {
         Entity* e = host.Instantiate("NetPlayerPrefab", {}, Math::Identity());
@@ -213,19 +194,8 @@ void BM_LoopbackHost32Clients(benchmark::State& state) {
         host.AddPlayerForConnection(c->clientConnection()->connectionId, e);
         vehicles.push_back(v);
     }
-    std::vector<BenchVehicle*> mine(clients.size(), nullptr);
-    for (int i = 0; i < 5000; ++i) {
-        pumpAll();
-        int found = 0;
-        for (std::size_t c = 0; c < clients.size(); ++c) {
-            NetworkIdentity* id = clients[c]->FindObject(vehicles[c]->netId());
-            mine[c] = id ? id->GetComponent<BenchVehicle>() : nullptr;
-            found += mine[c] != nullptr;
-        }
-        if (found == kClients) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (std::count(mine.begin(), mine.end(), nullptr) > 0) {
+    const std::vector<BenchVehicle*> mine = loop.OwnCopies(vehicles);
+    if (mine.empty()) {
         state.SkipWithError("not every client got its vehicle");
         return;
     }
@@ -258,7 +228,7 @@ void BM_LoopbackHost32Clients(benchmark::State& state) {
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         bytes += host.bytesSent() - bytesBefore;
     }
-    for (int i = 0; i < 100; ++i) pumpAll();  // the last tick's commands
+    for (int i = 0; i < 100; ++i) loop.PumpAll();  // the last tick's commands
     int commands = 0;
     for (BenchVehicle* v : vehicles) commands += v->commands;
     state.counters["server_cpu_share"] = serverCpu / wall;
