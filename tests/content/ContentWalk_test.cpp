@@ -452,7 +452,8 @@ TEST_F(ContentWalkTest, EveryNameTheCodeAndTheContentAskForIsInTheStagedGame) {
     EXPECT_TRUE(Lacking(asks["scene"], hasScene).empty())
         << Report("built-in scenes missing from halvorn_Data/Scenes/SceneList.json", Lacking(asks["scene"], hasScene));
 
-    for (const auto& [code, table] : content.tables) {
+    for (const auto& [code, entries] : content.tables) {
+        const auto& table = entries;  // clang 14 cannot capture a structured binding in a lambda
         auto hasKey = [&](const std::string& n) {
             std::string key = n;
             std::erase(key, ' ');  // the tables store keys without their spaces
